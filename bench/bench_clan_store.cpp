@@ -1,0 +1,93 @@
+// Load and save of a million-member roster, each beside the plain file operation that is its
+// floor: QFile::readAll for a load, QFile::write of the same bytes for a save.
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "app/clan_store.h"
+
+namespace {
+
+constexpr int kMembers = 1'000'000;
+
+struct Roster {
+    QTemporaryDir dir;
+    vl::ClanStore store{dir.path(), dir.filePath("settings.ini")};
+    QStringList lines;
+    QByteArray bytes;
+
+    Roster() {
+        lines.reserve(kMembers);
+        for (int i = 0; i < kMembers; ++i) {
+            lines.append(QStringLiteral("Name: Member %1 Ærøskøbing | Rank: [CL%2]")
+                             .arg(i, 7, 10, QChar('0'))
+                             .arg(i % 5));
+        }
+        store.SaveListFile(vl::kMembersFile, lines);
+        QFile f(dir.filePath(vl::kMembersFile));
+        f.open(QIODevice::ReadOnly);
+        bytes = f.readAll();
+    }
+};
+
+Roster& TheRoster() {
+    static Roster r;
+    return r;
+}
+
+void BM_ReadAllFloor(benchmark::State& state) {
+    Roster& r = TheRoster();
+    for (auto _ : state) {
+        QFile f(r.dir.filePath(vl::kMembersFile));
+        f.open(QIODevice::ReadOnly);
+        QByteArray b = f.readAll();
+        benchmark::DoNotOptimize(b.data());
+    }
+    state.SetBytesProcessed(state.iterations() * r.bytes.size());
+}
+
+void BM_LoadListFile(benchmark::State& state) {
+    Roster& r = TheRoster();
+    for (auto _ : state) {
+        vl::ListLoadResult res = r.store.LoadListFile(vl::kMembersFile);
+        if (res.lines.size() != kMembers) state.SkipWithError("wrong line count");
+        benchmark::DoNotOptimize(res.lines.data());
+    }
+    state.SetBytesProcessed(state.iterations() * r.bytes.size());
+}
+
+void BM_WriteFloor(benchmark::State& state) {
+    Roster& r = TheRoster();
+    for (auto _ : state) {
+        QFile f(r.dir.filePath("floor.dat"));
+        f.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        f.write(r.bytes);
+        f.close();
+    }
+    state.SetBytesProcessed(state.iterations() * r.bytes.size());
+}
+
+void BM_SaveListFile(benchmark::State& state) {
+    Roster& r = TheRoster();
+    for (auto _ : state) {
+        if (!r.store.SaveListFile("saved.dat", r.lines).ok) state.SkipWithError("save failed");
+    }
+    state.SetBytesProcessed(state.iterations() * r.bytes.size());
+}
+
+BENCHMARK(BM_ReadAllFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_LoadListFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_WriteFloor)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+BENCHMARK(BM_SaveListFile)->Unit(benchmark::kMillisecond)->MinTime(1.0);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,363 @@
+#include "surface.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <cstring>
+
+#include "syscolors.h"
+
+namespace vl {
+namespace {
+
+// The hatch art, one string per row of the 8 x 8 cell; '#' is a hatch pixel in the brush colour.
+// The cell is anchored at the surface origin, so neighbouring fills line up.
+constexpr std::array<std::array<const char*, 8>, 6> kHatchArt = {{
+    // HS_HORIZONTAL
+    {"########", "........", "........", "........", "........", "........", "........", "........"},
+    // HS_VERTICAL
+    {"#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#......."},
+    // HS_FDIAGONAL "\", falling from left to right
+    {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"},
+    // HS_BDIAGONAL "/", rising from left to right
+    {"#.......", ".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......"},
+    // HS_CROSS
+    {"########", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#......."},
+    // HS_DIAGCROSS
+    {"#.......", ".#.....#", "..#...#.", "...#.#..", "....#...", "...#.#..", "..#...#.", ".#.....#"},
+}};
+
+// Each art row becomes a byte whose bit n is column n, so a span tests one bit per pixel.
+constexpr std::array<std::array<std::uint8_t, 8>, 6> MakeHatchMasks() {
+    std::array<std::array<std::uint8_t, 8>, 6> masks{};
+    for (std::size_t s = 0; s < kHatchArt.size(); ++s) {
+        for (std::size_t row = 0; row < 8; ++row) {
+            std::uint8_t m = 0;
+            for (int col = 0; col < 8; ++col) {
+                if (kHatchArt[s][row][col] == '#') m = static_cast<std::uint8_t>(m | (1u << col));
+            }
+            masks[s][row] = m;
+        }
+    }
+    return masks;
+}
+constexpr auto kHatchMasks = MakeHatchMasks();
+
+// Intersection of r with the surface; empty when nothing of r is on it.
+Rect ClipToImage(const Rect& r, const QImage& image) {
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, image.width()),
+            std::min(r.bottom, image.height())};
+}
+
+QRgb* Row(QImage& image, int y) {
+    return reinterpret_cast<QRgb*>(image.scanLine(y));
+}
+const QRgb* Row(const QImage& image, int y) {
+    return reinterpret_cast<const QRgb*>(image.constScanLine(y));
+}
+
+Qt::Alignment AlignmentOf(unsigned flags) {
+    Qt::Alignment a;
+    if (flags & DT_CENTER) {
+        a |= Qt::AlignHCenter;
+    } else if (flags & DT_RIGHT) {
+        a |= Qt::AlignRight;
+    } else {
+        a |= Qt::AlignLeft;
+    }
+    if (flags & DT_VCENTER) {
+        a |= Qt::AlignVCenter;
+    } else if (flags & DT_BOTTOM) {
+        a |= Qt::AlignBottom;
+    } else {
+        a |= Qt::AlignTop;
+    }
+    return a;
+}
+
+int QtTextFlags(unsigned flags) {
+    int q = static_cast<int>(AlignmentOf(flags)) | Qt::TextShowMnemonic;
+    // One line wins over wrapping: a single-line caption never breaks, whatever else is asked.
+    if (flags & DT_SINGLELINE) {
+        q |= Qt::TextSingleLine;
+    } else if (flags & DT_WORDBREAK) {
+        q |= Qt::TextWordWrap;
+    }
+    return q;
+}
+
+}  // namespace
+
+Surface::Surface(int width, int height, Color fill) {
+    resize(width, height, fill);
+}
+
+void Surface::resize(int width, int height, Color fill) {
+    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    clear(fill);
+}
+
+void Surface::clear(Color c) {
+    if (image_.isNull()) return;
+    image_.fill(ToQRgb(c));
+}
+
+void Surface::setPixel(int x, int y, Color c) {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return;
+    Row(image_, y)[x] = ToQRgb(c);
+}
+
+Color Surface::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width() || y >= height()) return kInvalidColor;
+    return FromQRgb(Row(image_, y)[x]);
+}
+
+void Surface::fillSpan(int x1, int x2, int y, Color c) {
+    QRgb* row = Row(image_, y);
+    std::fill(row + x1, row + x2, ToQRgb(c));
+}
+
+void Surface::line(int x1, int y1, int x2, int y2, Color c) {
+    curX_ = x2;
+    curY_ = y2;
+    const int w = width();
+    const int h = height();
+
+    // Straight lines are spans; the end point is left out on whichever side it lies.
+    if (y1 == y2) {
+        if (y1 < 0 || y1 >= h || x1 == x2) return;
+        const std::int64_t from = std::max<std::int64_t>(x1 < x2 ? x1 : std::int64_t{x2} + 1, 0);
+        const std::int64_t to = std::min<std::int64_t>(x1 < x2 ? x2 : std::int64_t{x1} + 1, w);
+        if (from < to) fillSpan(static_cast<int>(from), static_cast<int>(to), y1, c);
+        return;
+    }
+    if (x1 == x2) {
+        if (x1 < 0 || x1 >= w) return;
+        const std::int64_t from = std::max<std::int64_t>(y1 < y2 ? y1 : std::int64_t{y2} + 1, 0);
+        const std::int64_t to = std::min<std::int64_t>(y1 < y2 ? y2 : std::int64_t{y1} + 1, h);
+        const QRgb q = ToQRgb(c);
+        for (auto y = from; y < to; ++y) Row(image_, static_cast<int>(y))[x1] = q;
+        return;
+    }
+
+    // Slanted lines: step i along the major axis puts the minor axis at round(i * dMinor / dMajor),
+    // an exact half rounding away from the start. Only the steps whose major coordinate lies on the
+    // surface are visited; the error term is set up directly at the first of them, so a line with
+    // far-away end points costs no more than one across the surface. 64-bit arithmetic keeps the
+    // differences of extreme coordinates exact.
+    const std::int64_t dx = std::int64_t{x2} - x1;
+    const std::int64_t dy = std::int64_t{y2} - y1;
+    const bool xMajor = (dx < 0 ? -dx : dx) >= (dy < 0 ? -dy : dy);
+    const std::int64_t major0 = xMajor ? x1 : y1;
+    const std::int64_t minor0 = xMajor ? y1 : x1;
+    const std::int64_t dMajor = xMajor ? dx : dy;
+    const std::int64_t dMinor = xMajor ? dy : dx;
+    const std::int64_t majorLimit = xMajor ? w : h;
+    const std::int64_t minorLimit = xMajor ? h : w;
+    const std::int64_t aMajor = dMajor < 0 ? -dMajor : dMajor;
+    const std::int64_t aMinor = dMinor < 0 ? -dMinor : dMinor;
+    const int sMajor = dMajor < 0 ? -1 : 1;
+    const int sMinor = dMinor < 0 ? -1 : 1;
+
+    std::int64_t first = 0;
+    std::int64_t last = aMajor;  // exclusive: the end point is not drawn
+    if (sMajor > 0) {
+        first = std::max<std::int64_t>(first, -major0);
+        last = std::min<std::int64_t>(last, majorLimit - major0);
+    } else {
+        first = std::max<std::int64_t>(first, major0 - majorLimit + 1);
+        last = std::min<std::int64_t>(last, major0 + 1);
+    }
+    if (first >= last) return;
+
+    // The product that sets the error term up outgrows 64 bits when both ends lie billions of
+    // pixels away; the steps themselves stay small.
+    const std::int64_t den = 2 * aMajor;
+    const __int128 num = __int128{2} * first * aMinor + aMajor;
+    std::int64_t offset = static_cast<std::int64_t>(num / den);
+    std::int64_t err = static_cast<std::int64_t>(num % den);
+    const QRgb q = ToQRgb(c);
+    for (std::int64_t i = first; i < last; ++i) {
+        const std::int64_t major = major0 + sMajor * i;
+        const std::int64_t minor = minor0 + sMinor * offset;
+        if (minor >= 0 && minor < minorLimit) {
+            const int x = static_cast<int>(xMajor ? major : minor);
+            const int y = static_cast<int>(xMajor ? minor : major);
+            Row(image_, y)[x] = q;
+        }
+        err += 2 * aMinor;
+        if (err >= den) {
+            err -= den;
+            ++offset;
+        }
+    }
+}
+
+void Surface::moveTo(int x, int y) {
+    curX_ = x;
+    curY_ = y;
+}
+
+void Surface::lineTo(int x, int y, Color c) {
+    line(curX_, curY_, x, y, c);
+}
+
+void Surface::fillRect(const Rect& r, const Brush& b) {
+    const Rect c = ClipToImage(r, image_);
+    if (c.isEmpty()) return;
+
+    if (b.kind == Brush::Kind::Pattern) {
+        if (!b.pattern || b.pattern->isNull() || b.pattern->width() <= 0 || b.pattern->height() <= 0) return;
+        const QImage pattern = b.pattern->format() == QImage::Format_RGB32
+                                   ? *b.pattern
+                                   : b.pattern->convertToFormat(QImage::Format_RGB32);
+        const int pw = pattern.width();
+        const int ph = pattern.height();
+        for (int y = c.top; y < c.bottom; ++y) {
+            const QRgb* src = Row(pattern, y % ph);
+            QRgb* dst = Row(image_, y);
+            int px = c.left % pw;
+            for (int x = c.left; x < c.right; ++x) {
+                dst[x] = src[px] | 0xFF000000u;
+                if (++px == pw) px = 0;
+            }
+        }
+        return;
+    }
+
+    if (b.kind == Brush::Kind::Hatch && b.hatch >= HS_HORIZONTAL && b.hatch <= HS_DIAGCROSS) {
+        const QRgb ink = ToQRgb(b.color);
+        const QRgb gap = ToQRgb(bkColor_);
+        const bool opaque = bkMode_ != TRANSPARENT;
+        const auto& masks = kHatchMasks[static_cast<std::size_t>(b.hatch)];
+        for (int y = c.top; y < c.bottom; ++y) {
+            const unsigned mask = masks[static_cast<std::size_t>(y & 7)];
+            QRgb* dst = Row(image_, y);
+            for (int x = c.left; x < c.right; ++x) {
+                if ((mask >> (x & 7)) & 1u) {
+                    dst[x] = ink;
+                } else if (opaque) {
+                    dst[x] = gap;
+                }
+            }
+        }
+        return;
+    }
+
+    for (int y = c.top; y < c.bottom; ++y) fillSpan(c.left, c.right, y, b.color);
+}
+
+void Surface::frameRect(const Rect& r, const Brush& b) {
+    if (ClipToImage(r, image_).isEmpty()) return;
+    fillRect({r.left, r.top, r.right, r.top + 1}, b);
+    fillRect({r.left, r.bottom - 1, r.right, r.bottom}, b);
+    fillRect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
+    fillRect({r.right - 1, r.top + 1, r.right, r.bottom - 1}, b);
+}
+
+void Surface::drawEdge(const Rect& r, int edge, int flags) {
+    if (ClipToImage(r, image_).isEmpty()) return;
+
+    struct Ring {
+        int topLeft;
+        int bottomRight;
+    };
+    // A ring whose raised and sunken bits are both set is drawn raised.
+    Ring rings[2];
+    int count = 0;
+    if (edge & BDR_RAISEDOUTER) {
+        rings[count++] = {COLOR_3DLIGHT, COLOR_3DDKSHADOW};
+    } else if (edge & BDR_SUNKENOUTER) {
+        rings[count++] = {COLOR_3DSHADOW, COLOR_3DHILIGHT};
+    }
+    if (edge & BDR_RAISEDINNER) {
+        rings[count++] = {COLOR_3DHILIGHT, COLOR_3DSHADOW};
+    } else if (edge & BDR_SUNKENINNER) {
+        rings[count++] = {COLOR_3DDKSHADOW, COLOR_3DLIGHT};
+    }
+
+    // Top and left go first and the right and bottom sides run their full length over them, so
+    // the two far corners (top right, bottom left) take the bottom-right colour.
+    Rect ring = r;
+    for (int i = 0; i < count && !ring.isEmpty(); ++i) {
+        const Brush light = Brush::Solid(SysColor(rings[i].topLeft));
+        const Brush dark = Brush::Solid(SysColor(rings[i].bottomRight));
+        if (flags & BF_TOP) fillRect({ring.left, ring.top, ring.right, ring.top + 1}, light);
+        if (flags & BF_LEFT) fillRect({ring.left, ring.top, ring.left + 1, ring.bottom}, light);
+        if (flags & BF_RIGHT) fillRect({ring.right - 1, ring.top, ring.right, ring.bottom}, dark);
+        if (flags & BF_BOTTOM) fillRect({ring.left, ring.bottom - 1, ring.right, ring.bottom}, dark);
+        // The next ring moves inwards only on the sides this one occupied.
+        if (flags & BF_LEFT) ++ring.left;
+        if (flags & BF_TOP) ++ring.top;
+        if (flags & BF_RIGHT) --ring.right;
+        if (flags & BF_BOTTOM) --ring.bottom;
+    }
+}
+
+void Surface::bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy) {
+    // Source and destination both clip the block; a cut on one side shifts the other with it.
+    const auto clipAxis = [](int& s, int& d, int& n, int sLimit, int dLimit) {
+        if (s < 0) {
+            d -= s;
+            n += s;
+            s = 0;
+        }
+        if (d < 0) {
+            s -= d;
+            n += d;
+            d = 0;
+        }
+        n = std::min({n, sLimit - s, dLimit - d});
+    };
+    clipAxis(sx, dx, w, src.width(), width());
+    clipAxis(sy, dy, h, src.height(), height());
+    if (w <= 0 || h <= 0) return;
+
+    if (&src == this) {
+        // Copying within one image: walk the rows away from the overlap so no source row is
+        // overwritten before it is read.
+        const bool upwards = dy > sy;
+        for (int i = 0; i < h; ++i) {
+            const int row = upwards ? h - 1 - i : i;
+            QRgb* base = Row(image_, dy + row);
+            std::memmove(base + dx, Row(image_, sy + row) + sx, static_cast<std::size_t>(w) * sizeof(QRgb));
+        }
+        return;
+    }
+    const QImage source = src.image_.format() == QImage::Format_RGB32
+                              ? src.image_
+                              : src.image_.convertToFormat(QImage::Format_RGB32);
+    for (int row = 0; row < h; ++row) {
+        std::memcpy(Row(image_, dy + row) + dx, Row(source, sy + row) + sx,
+                    static_cast<std::size_t>(w) * sizeof(QRgb));
+    }
+}
+
+void Surface::patBlt(int x, int y, int w, int h, const Brush& b) {
+    fillRect(Rect::FromSize(x, y, w, h), b);
+}
+
+QSize Surface::measureText(const QString& text) const {
+    return QFontMetrics(font_).size(Qt::TextSingleLine | Qt::TextShowMnemonic, text);
+}
+
+int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
+    if (r.isEmpty()) return 0;
+    const QRect box(r.left, r.top, r.width(), r.height());
+    const int qflags = QtTextFlags(flags);
+    if (ClipToImage(r, image_).isEmpty()) return QFontMetrics(font_).boundingRect(box, qflags, text).height();
+
+    QPainter painter(&image_);
+    painter.setClipRect(box);
+    painter.setFont(font_);
+    const QRect bounds = painter.boundingRect(box, qflags, text);
+    if (bkMode_ == OPAQUE) painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
+    painter.setPen(QColor::fromRgb(ToQRgb(textColor_)));
+    painter.setBackgroundMode(Qt::TransparentMode);
+    painter.drawText(box, qflags, text);
+    return bounds.height();
+}
+
+}  // namespace vl

@@ -1,0 +1,150 @@
+#pragma once
+
+#include <QFont>
+#include <QImage>
+#include <QString>
+
+#include "color.h"
+
+namespace vl {
+
+// (left, top, right, bottom): covers left <= x < right and top <= y < bottom. A rectangle whose
+// right is left of its left (or bottom above its top) covers nothing; it is never normalised.
+struct Rect {
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+
+    static constexpr Rect FromSize(int x, int y, int w, int h) { return {x, y, x + w, y + h}; }
+    constexpr int width() const { return right - left; }
+    constexpr int height() const { return bottom - top; }
+    constexpr bool isEmpty() const { return right <= left || bottom <= top; }
+    friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+// Hatch styles of a hatch brush: 8 x 8 patterns aligned to the surface's origin.
+enum HatchStyle : int {
+    HS_HORIZONTAL = 0,
+    HS_VERTICAL = 1,
+    HS_FDIAGONAL = 2,
+    HS_BDIAGONAL = 3,
+    HS_CROSS = 4,
+    HS_DIAGCROSS = 5,
+};
+
+// A brush is a plain value: nothing to create, select or release.
+struct Brush {
+    enum class Kind { Solid, Hatch, Pattern };
+    Kind kind = Kind::Solid;
+    Color color = 0;                  // solid and hatch colour (explicit)
+    int hatch = HS_HORIZONTAL;        // hatch style; a value outside 0 to 5 paints as a solid brush
+    const QImage* pattern = nullptr;  // pattern brushes tile this image from the surface origin
+
+    static Brush Solid(Color c) { return {Kind::Solid, c, 0, nullptr}; }
+    static Brush Hatch(int style, Color c) { return {Kind::Hatch, c, style, nullptr}; }
+    static Brush Pattern(const QImage& image) { return {Kind::Pattern, 0, 0, &image}; }
+};
+
+// Edge kinds and side flags of DrawEdge.
+enum EdgeFlags : int {
+    BDR_RAISEDOUTER = 0x1,
+    BDR_SUNKENOUTER = 0x2,
+    BDR_RAISEDINNER = 0x4,
+    BDR_SUNKENINNER = 0x8,
+    EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,  // 5
+    EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,  // 10
+    EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,  // 6
+    EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,    // 9
+    BF_LEFT = 0x1,
+    BF_TOP = 0x2,
+    BF_RIGHT = 0x4,
+    BF_BOTTOM = 0x8,
+    BF_RECT = 0xF,
+};
+
+// Text-drawing flags; left and top alignment are 0.
+enum DrawTextFlags : unsigned {
+    DT_LEFT = 0x00,
+    DT_TOP = 0x00,
+    DT_CENTER = 0x01,
+    DT_RIGHT = 0x02,
+    DT_VCENTER = 0x04,
+    DT_BOTTOM = 0x08,
+    DT_WORDBREAK = 0x10,
+    DT_SINGLELINE = 0x20,
+};
+
+enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+
+// The device-context operations the controls draw with, over a QImage (Format_RGB32).
+// Every operation clips to the surface; nothing outside it needs to think about bounds.
+class Surface {
+public:
+    Surface() = default;
+    Surface(int width, int height, Color fill = 0);
+
+    int width() const { return image_.width(); }
+    int height() const { return image_.height(); }
+    const QImage& image() const { return image_; }
+    QImage& image() { return image_; }
+
+    // New size; the old pixels are dropped and the surface is cleared to `fill`.
+    void resize(int width, int height, Color fill = 0);
+    // Fills the whole surface with `c`.
+    void clear(Color c);
+
+    void setPixel(int x, int y, Color c);
+    // kInvalidColor outside the surface.
+    Color pixel(int x, int y) const;
+
+    // A solid 1-pixel line: the first point is drawn, the last is not, in every direction;
+    // slanted lines follow Bresenham. Leaves the current position at (x2, y2).
+    void line(int x1, int y1, int x2, int y2, Color c);
+    void moveTo(int x, int y);
+    void lineTo(int x, int y, Color c);
+    int currentX() const { return curX_; }
+    int currentY() const { return curY_; }
+
+    // left <= x < right, top <= y < bottom.
+    void fillRect(const Rect& r, const Brush& b);
+    // The 1-pixel border on the rectangle's inner edge.
+    void frameRect(const Rect& r, const Brush& b);
+    // DrawEdge: rings from the boundary inwards in the system 3-D colours, interior untouched.
+    void drawEdge(const Rect& r, int edge, int flags);
+
+    // Plain copy of src's (sx, sy, w, h) to (dx, dy).
+    void bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+    // Fills (x, y, w, h) with the brush (pattern copy).
+    void patBlt(int x, int y, int w, int h, const Brush& b);
+
+    void setFont(const QFont& f) { font_ = f; }
+    const QFont& font() const { return font_; }
+    void setTextColor(Color c) { textColor_ = c; }
+    Color textColor() const { return textColor_; }
+    // The background colour behind hatch lines and opaque text.
+    void setBkColor(Color c) { bkColor_ = c; }
+    Color bkColor() const { return bkColor_; }
+    void setBkMode(int mode) { bkMode_ = mode; }
+    int bkMode() const { return bkMode_; }
+
+    // Width and height of one line of text in the selected font (ampersands count as drawn).
+    QSize measureText(const QString& text) const;
+    // Draws text into r with the DT_ flags, clipped to r, in the text colour; an ampersand
+    // underlines the next character and is not shown, a doubled one shows one ampersand.
+    // Returns the height of the drawn text.
+    int drawText(const QString& text, const Rect& r, unsigned flags);
+
+private:
+    void fillSpan(int x1, int x2, int y, Color c);  // x1 <= x < x2, already clipped
+
+    QImage image_;
+    QFont font_;
+    Color textColor_ = 0;
+    Color bkColor_ = 0xFFFFFF;
+    int bkMode_ = OPAQUE;
+    int curX_ = 0;
+    int curY_ = 0;
+};
+
+}  // namespace vl

@@ -1,0 +1,145 @@
+#include "user_control.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vl {
+namespace {
+
+int HostButton(Qt::MouseButton b) {
+    switch (b) {
+        case Qt::LeftButton:
+            return UserControl::kLeftButton;
+        case Qt::RightButton:
+            return UserControl::kRightButton;
+        case Qt::MiddleButton:
+            return UserControl::kMiddleButton;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+UserControl::UserControl(QWidget* parent) : QWidget(parent) {
+    // The surface paints every pixel itself; Qt need not clear behind it.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setFocusPolicy(Qt::StrongFocus);
+}
+
+UserControl::~UserControl() = default;
+
+void UserControl::setBackColor(Color c) {
+    backColor_ = c;
+    Cls();
+}
+
+void UserControl::Cls() {
+    surface_.clear(backColor_);
+}
+
+void UserControl::setControlFont(const QFont& f) {
+    surface_.setFont(f);
+    QWidget::setFont(f);
+}
+
+void UserControl::setShape(const Region& r) {
+    setMask(r.toQRegion());
+    update();
+}
+
+void UserControl::setTwipsGeometry(int left, int top, int w, int h) {
+    setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(w), TwipsToPixels(h));
+}
+
+void UserControl::InitNew() {
+    InitProperties();
+}
+
+void UserControl::Restore(const PropertyBag& bag) {
+    ReadProperties(bag);
+}
+
+PropertyBag UserControl::Save() const {
+    PropertyBag bag;
+    WriteProperties(bag);
+    bag.writeExtent(width(), height());
+    return bag;
+}
+
+void UserControl::Terminate() {
+    if (terminated_) return;
+    terminated_ = true;
+    OnTerminate();
+}
+
+void UserControl::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.drawImage(0, 0, surface_.image());
+}
+
+void UserControl::resizeEvent(QResizeEvent*) {
+    // The persistent image follows the client size; what was drawn is redrawn by the control.
+    if (surface_.width() != width() || surface_.height() != height()) {
+        surface_.resize(width(), height(), backColor_);
+    }
+    OnResize();
+}
+
+void UserControl::showEvent(QShowEvent*) {
+    OnShow();
+}
+
+void UserControl::hideEvent(QHideEvent*) {
+    OnHide();
+}
+
+void UserControl::mousePressEvent(QMouseEvent* e) {
+    const int b = HostButton(e->button());
+    if (!b) return;
+    OnMouseDown(b, e->position().toPoint().x(), e->position().toPoint().y());
+}
+
+void UserControl::mouseDoubleClickEvent(QMouseEvent* e) {
+    const int b = HostButton(e->button());
+    if (!b) return;
+    // The release that ends a double click raises no second Click.
+    secondPressIsDouble_ = true;
+    OnDblClick();
+}
+
+void UserControl::mouseReleaseEvent(QMouseEvent* e) {
+    const int b = HostButton(e->button());
+    if (!b) return;
+    const QPoint pos = e->position().toPoint();
+    OnMouseUp(b, pos.x(), pos.y());
+    const bool wasDouble = std::exchange(secondPressIsDouble_, false);
+    if (!wasDouble && rect().contains(pos) && (mask().isEmpty() || mask().contains(pos))) OnClick();
+}
+
+void UserControl::keyPressEvent(QKeyEvent* e) {
+    // A held key is one stroke: its repeats would otherwise activate a button over and over.
+    if (e->isAutoRepeat()) return;
+    // Qt's codes for the keys a control looks at (space, letters, digits) equal the platform's
+    // virtual-key codes.
+    OnKeyDown(e->key());
+    const QString text = e->text();
+    if (!text.isEmpty()) OnKeyPress(text.at(0).unicode());
+}
+
+void UserControl::keyReleaseEvent(QKeyEvent* e) {
+    if (e->isAutoRepeat()) return;
+    OnKeyUp(e->key());
+}
+
+void UserControl::focusInEvent(QFocusEvent*) {
+    OnGotFocus();
+}
+
+void UserControl::focusOutEvent(QFocusEvent*) {
+    OnLostFocus();
+    OnExitFocus();
+}
+
+}  // namespace vl
