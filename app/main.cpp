@@ -1,11 +1,16 @@
 #include <QApplication>
-#include <QWidget>
+
+#include "app/clan_store.h"
+#include "app/control_kinds.h"
+#include "app/frm_main.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setWindowTitle("Vorlund");
-    w.resize(473, 335);
-    w.show();
-    return app.exec();
+    QApplication::setQuitOnLastWindowClosed(false);
+    vl::RegisterControlKinds();
+    auto* main = new vl::frmMain(vl::ClanStore::ForProgram());
+    main->Show();
+    const int rc = QApplication::exec();
+    delete main;
+    return rc;
 }

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "color.h"
+#include "picture.h"
 #include "property_bag.h"
 #include "region.h"
 #include "surface.h"
@@ -72,6 +73,10 @@ public:
 
     // Pushes the surface to the screen.
     void present() { update(); }
+
+    // Draws a picture scaled to w x h with its top-left corner at (x, y). Transparent pixels of
+    // the picture are left undrawn and partly transparent ones are blended over the surface.
+    void PaintPicture(const Picture& picture, int x, int y, int w, int h);
 
 signals:
     // The host's property-changed notification.

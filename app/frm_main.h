@@ -1,0 +1,70 @@
+#pragma once
+
+#include <functional>
+
+#include "app/clan_store.h"
+#include "platform/form.h"
+
+namespace vl {
+
+class Button;
+class DropDownList;
+class Label;
+class ListBox;
+class MultiLineTextBox;
+class TabControl;
+class TextBox;
+
+// The main window: the clan's records on five tabs, each group saved by its own Save button.
+// Its controls hold the only copy of the records in memory.
+class frmMain : public Form {
+    Q_OBJECT
+
+public:
+    explicit frmMain(ClanStore store);
+
+    // How Exit ends the program; tests put their own here.
+    std::function<void()> EndProgram;
+
+protected:
+    void OnLoad() override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void wireControls();
+    void RefillRanks();
+    void SSTab1_Click(int previousTab);
+    void cmdAddMember_Click();
+    void cmdDelMember_Click();
+    void cmdSaveMembers_Click();
+    void cmdAddClanWar_Click();
+    void cmdDelClanWar_Click();
+    void cmdSaveClanWar_Click();
+    void cmdSaveClanName_Click();
+    void cmdSaveClanTag_Click();
+    void cmdSaveNotes_Click();
+    void cmdExit_Click();
+
+    void loadList(const QString& file, ListBox* list, const QString& what);
+    // Confirms a save, or says what could not be saved and why.
+    void reportSave(const QString& subject, const QStringList& failures);
+    void setMemberCount(int n);
+
+    ClanStore store_;
+    QStringList loadFailures_;
+
+    TabControl* SSTab1 = nullptr;
+    TextBox* txtClanName = nullptr;
+    TextBox* txtCLanTag = nullptr;
+    Label* lblNoClanMembers = nullptr;
+    ListBox* lstMembers = nullptr;
+    TextBox* rankBoxes[5] = {};
+    TextBox* txtAddMember = nullptr;
+    DropDownList* txtAddMemberClanTag = nullptr;
+    ListBox* lstClanWars = nullptr;
+    TextBox* txtAddClanWarName = nullptr;
+    TextBox* txtAddClanWarTag = nullptr;
+    MultiLineTextBox* txtNotes = nullptr;
+};
+
+}  // namespace vl

@@ -1,0 +1,591 @@
+#include "button.h"
+
+#include <QJsonValue>
+#include <algorithm>
+#include <array>
+
+#include "platform/shell.h"
+#include "platform/syscolors.h"
+#include "styles/face.h"
+
+namespace vl {
+namespace {
+
+// The control's own surface as designed: blue, Verdana 8.25 pt, 3300 x 1470 twips.
+constexpr Color kDesignBackColor = Rgb(0, 0, 255);
+constexpr double kDesignFontPoints = 8.25;
+constexpr int kDesignWidthPx = 220;
+constexpr int kDesignHeightPx = 98;
+
+// A button is never smaller than this, in twips, either way.
+constexpr int kMinExtentTwips = 300;
+
+constexpr int kSpaceKey = 32;
+constexpr int kTextInset = 4;
+constexpr Color kLiftedIconShadow = Rgb(128, 128, 128);
+
+// Colours are unsigned 32-bit values in the bag, so that a system-colour reference survives as
+// the number it is.
+QJsonValue ColorValue(Color c) {
+    return QJsonValue(static_cast<qint64>(c));
+}
+
+Color ReadColor(const PropertyBag& bag, const QString& key, Color def) {
+    return static_cast<Color>(bag.readInt(key, static_cast<int>(def)));
+}
+
+void WriteColor(PropertyBag& bag, const QString& key, Color c, Color def) {
+    bag.write(key, ColorValue(c), ColorValue(def));
+}
+
+}  // namespace
+
+Button::Button(QWidget* parent) : UserControl(parent) {
+    setBackColor(kDesignBackColor);
+    QFont font(QStringLiteral("Verdana"));
+    font.setPointSizeF(kDesignFontPoints);
+    setControlFont(font);
+    surface().setBkMode(TRANSPARENT);
+    resize(kDesignWidthPx, kDesignHeightPx);
+}
+
+Button::~Button() = default;
+
+// ---------------------------------------------------------------------------------------------
+// Properties
+
+void Button::SetStyle(int NewStyle) {
+    style_ = NewStyle;
+    notifyChanged(QStringLiteral("Style"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetCaption(const QString& NewCaption) {
+    caption_ = NewCaption;
+    notifyChanged(QStringLiteral("Caption"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetIcon(PicturePtr NewIcon) {
+    icon_ = std::move(NewIcon);
+    notifyChanged(QStringLiteral("Icon"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetIconAlign(int NewIconAlign) {
+    iconAlign_ = NewIconAlign;
+    notifyChanged(QStringLiteral("IconAlign"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetIconSize(qint16 NewIconSize) {
+    iconSize_ = NewIconSize;
+    notifyChanged(QStringLiteral("IconSize"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetCaptionAlign(int NewCaptionAlign) {
+    captionAlign_ = NewCaptionAlign;
+    notifyChanged(QStringLiteral("CaptionAlign"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetNonThemeStyle(int NewNonThemeStyle) {
+    nonThemeStyle_ = NewNonThemeStyle;
+    notifyChanged(QStringLiteral("NonThemeStyle"));
+    ResizeStep();
+    Refresh();
+}
+
+void Button::SetEnabled(bool bEnabled) {
+    buttonState_ = kStateNormal;
+    enabled_ = bEnabled;
+    Refresh();
+    notifyChanged(QStringLiteral("Enabled"));
+    // The host's flag follows last; while it is off the host delivers no input at all.
+    setHostEnabled(bEnabled);
+}
+
+void Button::SetShowFocus(bool bShowFocus) {
+    showFocus_ = bShowFocus;
+    notifyChanged(QStringLiteral("ShowFocus"));
+    Refresh();
+}
+
+void Button::SetUseCustomColors(bool bUseCustomColors) {
+    useCustomColors_ = bUseCustomColors;
+    notifyChanged(QStringLiteral("UseCustomColors"));
+    Refresh();
+}
+
+void Button::SetBackColor(Color lBackColor) {
+    backColorProp_ = lBackColor;
+    notifyChanged(QStringLiteral("BackColor"));
+    Refresh();
+}
+
+void Button::SetHighlightColor(Color lHighlightColor) {
+    highlightColor_ = lHighlightColor;
+    notifyChanged(QStringLiteral("HighlightColor"));
+    Refresh();
+}
+
+void Button::SetFontColor(Color lFontColor) {
+    fontColor_ = lFontColor;
+    notifyChanged(QStringLiteral("FontColor"));
+    Refresh();
+}
+
+void Button::SetFontHighlightColor(Color lFontHighlightColor) {
+    fontHighlightColor_ = lFontHighlightColor;
+    notifyChanged(QStringLiteral("FontHighlightColor"));
+    Refresh();
+}
+
+void Button::SetToolTip(const QString& sToolTipText) {
+    toolTip_ = sToolTipText;
+    notifyChanged(QStringLiteral("ToolTipText"));
+    Refresh();
+}
+
+void Button::SetToolTipTitle(const QString& sTooltipTitle) {
+    toolTipTitle_ = sTooltipTitle;
+    notifyChanged(QStringLiteral("TooltipTitle"));
+    Refresh();
+}
+
+void Button::SetToolTipIcon(int lTooltipIcon) {
+    toolTipIcon_ = lTooltipIcon;
+    notifyChanged(QStringLiteral("TooltipIcon"));
+    Refresh();
+}
+
+void Button::SetToolTipType(int lToolTipType) {
+    toolTipType_ = lToolTipType;
+    notifyChanged(QStringLiteral("ToolTipType"));
+    Refresh();
+}
+
+void Button::SetToolTipBackColor(Color lToolTipBackColor) {
+    toolTipBackColor_ = lToolTipBackColor;
+    notifyChanged(QStringLiteral("ToolTipBackColor"));
+    Refresh();
+}
+
+void Button::SetToolTipForeColor(Color lToolTipForeColor) {
+    toolTipForeColor_ = lToolTipForeColor;
+    notifyChanged(QStringLiteral("ToolTipForeColor"));
+    Refresh();
+}
+
+void Button::SetFont(const QFont& newFont) {
+    setControlFont(newFont);
+    Refresh();
+    notifyChanged(QStringLiteral("Font"));
+}
+
+void Button::SetButtonType(int newType) {
+    buttonType_ = newType;
+    notifyChanged(QStringLiteral("ButtonType"));
+    Refresh();
+}
+
+void Button::SetValue(bool newValue) {
+    value_ = newValue;
+    notifyChanged(QStringLiteral("Value"));
+    Refresh();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Methods
+
+void Button::About() {
+    // FIXME: the about window is not built yet, so asking for it shows nothing.
+}
+
+int Button::OpenLink(const QString& sLink) {
+    return ShellOpen(sLink);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Persistence
+
+void Button::InitProperties() {
+    style_ = 0;
+    caption_ = Name();
+    iconSize_ = 16;
+    icon_ = std::make_shared<Picture>();
+    showFocus_ = false;
+    useCustomColors_ = false;
+    textFormat_ = DT_WORDBREAK | DT_CENTER;
+    enabled_ = true;
+    backColorProp_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNFACE));
+    highlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_HIGHLIGHT));
+    fontColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
+    fontHighlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
+}
+
+void Button::ReadProperties(const PropertyBag& bag) {
+    buttonState_ = kStateNormal;
+
+    // "CaptionAlign" is read ahead of "IconAlign"; otherwise this is the order they are written.
+    icon_ = bag.readPicture(QStringLiteral("Icon"));
+    style_ = bag.readInt(QStringLiteral("Style"), 3);
+    caption_ = bag.readString(QStringLiteral("Caption"), QStringLiteral("Kestrune"));
+    iconSize_ = bag.readInt(QStringLiteral("IconSize"), 16);
+    captionAlign_ = bag.readInt(QStringLiteral("CaptionAlign"), 0);
+    iconAlign_ = bag.readInt(QStringLiteral("IconAlign"), 1);
+    nonThemeStyle_ = bag.readInt(QStringLiteral("iNonThemeStyle"), 5);
+    enabled_ = bag.readBool(QStringLiteral("Enabled"), true);
+    showFocus_ = bag.readBool(QStringLiteral("ShowFocus"), false);
+    useCustomColors_ = bag.readBool(QStringLiteral("USeCustomColors"), false);
+    backColorProp_ = ReadColor(bag, QStringLiteral("BackColor"), SysColor(COLOR_BTNFACE));
+    highlightColor_ = ReadColor(bag, QStringLiteral("HighlightColor"), SysColor(COLOR_HIGHLIGHT));
+    fontColor_ = ReadColor(bag, QStringLiteral("FontColor"), SysColor(COLOR_BTNTEXT));
+    fontHighlightColor_ = ReadColor(bag, QStringLiteral("FontHighlightColor"), SysColor(COLOR_BTNTEXT));
+    toolTip_ = bag.readString(QStringLiteral("ToolTipText"), ToolTipText());
+    toolTipTitle_ = bag.readString(QStringLiteral("Tooltiptitle"), QString());
+    toolTipIcon_ = bag.readInt(QStringLiteral("ToolTipIcon"), 0);
+    toolTipType_ = bag.readInt(QStringLiteral("ToolTipType"), 1);
+    toolTipBackColor_ = ReadColor(bag, QStringLiteral("ttBackColor"), SysColor(COLOR_INFOBK));
+    toolTipForeColor_ = ReadColor(bag, QStringLiteral("ttForeColor"), SysColor(COLOR_INFOTEXT));
+    setControlFont(bag.readFont(QStringLiteral("Font"), controlFont()));
+    buttonType_ = bag.readInt(QStringLiteral("ButtonType"), 0);
+    value_ = bag.readBool(QStringLiteral("Value"), false);
+
+    if (!UserMode()) return;
+    // At run time the control would now hook its window to follow the pointer in and out. No
+    // leave service is offered yet, so canTrackLeave_ stays false and the window stays unhooked.
+}
+
+void Button::WriteProperties(PropertyBag& bag) const {
+    bag.writePicture(QStringLiteral("Icon"), icon_);
+    bag.writeInt(QStringLiteral("Style"), style_, 3);
+    bag.writeString(QStringLiteral("Caption"), caption_, QString());
+    bag.writeInt(QStringLiteral("IconSize"), iconSize_, 16);
+    bag.writeInt(QStringLiteral("IconAlign"), iconAlign_, 0);
+    bag.writeInt(QStringLiteral("CaptionAlign"), captionAlign_, 0);
+    bag.writeInt(QStringLiteral("iNonThemeStyle"), nonThemeStyle_, 5);
+    bag.writeBool(QStringLiteral("Enabled"), enabled_, true);
+    bag.writeBool(QStringLiteral("ShowFocus"), showFocus_, false);
+    bag.writeBool(QStringLiteral("USeCustomColors"), useCustomColors_, false);
+    WriteColor(bag, QStringLiteral("BackColor"), backColorProp_, SysColor(COLOR_BTNFACE));
+    WriteColor(bag, QStringLiteral("HighlightColor"), highlightColor_, SysColor(COLOR_HIGHLIGHT));
+    WriteColor(bag, QStringLiteral("FontColor"), fontColor_, SysColor(COLOR_BTNTEXT));
+    WriteColor(bag, QStringLiteral("FontHighlightColor"), fontHighlightColor_, SysColor(COLOR_BTNTEXT));
+    bag.writeString(QStringLiteral("ToolTipText"), toolTip_, ToolTipText());
+    bag.writeString(QStringLiteral("Tooltiptitle"), toolTipTitle_);
+    bag.writeInt(QStringLiteral("ToolTipIcon"), toolTipIcon_);
+    bag.writeInt(QStringLiteral("ToolTipType"), toolTipType_);
+    WriteColor(bag, QStringLiteral("ttBackColor"), toolTipBackColor_, SysColor(COLOR_INFOBK));
+    WriteColor(bag, QStringLiteral("ttForeColor"), toolTipForeColor_, SysColor(COLOR_INFOTEXT));
+    bag.writeFont(QStringLiteral("Font"), controlFont());
+    bag.writeInt(QStringLiteral("ButtonType"), buttonType_, 0);
+    bag.writeBool(QStringLiteral("Value"), value_, false);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Interaction
+
+void Button::OnMouseDown(int button, int, int) {
+    if (button != kLeftButton) return;
+    buttonState_ = kStatePressed;
+    Refresh();
+}
+
+void Button::OnMouseUp(int button, int, int) {
+    if (button == kLeftButton) {
+        // A toggle button that is still off keeps looking pressed until the click switches it on.
+        buttonState_ = (buttonType_ == kToggleButton && !value_) ? kStatePressed : kStateHot;
+        Refresh();
+    }
+    lastMouseButton_ = button;
+}
+
+void Button::OnClick() {
+    if (lastMouseButton_ == kLeftButton) Activate();
+}
+
+void Button::OnDblClick() {
+    if (lastMouseButton_ == kLeftButton) OnMouseDown(kLeftButton, 0, 0);
+}
+
+void Button::OnKeyDown(int keyCode) {
+    if (keyCode == kSpaceKey) OnMouseDown(kLeftButton, 0, 0);
+}
+
+void Button::OnKeyPress(int charCode) {
+    // The stroke activates here, whichever mouse button was released last.
+    if (charCode == kSpaceKey) Activate();
+}
+
+void Button::OnKeyUp(int keyCode) {
+    if (keyCode == kSpaceKey) OnMouseUp(kLeftButton, 0, 0);
+}
+
+void Button::OnGotFocus() {
+    hasFocus_ = true;
+    Refresh();
+}
+
+void Button::OnLostFocus() {
+    hasFocus_ = false;
+    Refresh();
+}
+
+void Button::OnExitFocus() {
+    hasFocus_ = false;
+    Refresh();
+}
+
+void Button::Activate() {
+    if (buttonType_ == kToggleButton) {
+        value_ = !value_;
+        buttonState_ = kStateHot;
+        Refresh();
+    }
+    emit Click();
+}
+
+void Button::OnShow() {
+    // The control shows the container's tooltip text itself, so the container must not show
+    // its own as well.
+    toolTip_ = ToolTipText();
+    setToolTipText(QString());
+    Refresh();
+}
+
+void Button::OnHide() {
+    setToolTipText(toolTip_);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Geometry
+
+void Button::OnResize() {
+    ResizeStep();
+}
+
+void Button::ResizeStep() {
+    // Each enlargement raises Resize again, which runs a whole nested step at the new size
+    // before this one goes on.
+    const int minPx = TwipsToPixels(kMinExtentTwips);
+    if (PixelsToTwips(width()) < kMinExtentTwips) resize(minPx, height());
+    if (PixelsToTwips(height()) < kMinExtentTwips) resize(width(), minPx);
+
+    const int w = RoundHalfEven(ScaleWidth());
+    const int h = RoundHalfEven(ScaleHeight());
+    // While Qt is still showing the control it delivers no nested Resize for the enlargement
+    // above, so the surface would keep the old, too small size.
+    if (surface().width() != w || surface().height() != h) surface().resize(w, h, backColor());
+    clientRect_ = {0, 0, w, h};
+    textRect_ = {kTextInset, kTextInset, w - kTextInset, h - kTextInset};
+
+    switch (captionAlign_) {
+        case 0:
+            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+            break;
+        case 1:
+            textFormat_ = DT_SINGLELINE | DT_VCENTER;
+            break;
+        case 2:
+            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
+            break;
+        case 3:
+            textFormat_ = DT_SINGLELINE | DT_CENTER;
+            break;
+        case 4:
+            textFormat_ = DT_SINGLELINE | DT_BOTTOM | DT_CENTER;
+            break;
+        default:
+            // An unknown placement keeps whatever format the caption had.
+            break;
+    }
+
+    BuildWindowRegion();
+    Refresh();
+}
+
+void Button::BuildWindowRegion() {
+    switch (style_) {
+        case 5:
+        case 7:
+            windowRegion_ = MakeBevelRegion();
+            break;
+        case 8:
+        case 9:
+            windowRegion_ = MakeWideBevelRegion();
+            break;
+        case 10:
+            windowRegion_ = MakeRoundRegion();
+            break;
+        default:
+            windowRegion_ =
+                Region::FromRect({0, 0, RoundHalfEven(ScaleWidth()), RoundHalfEven(ScaleHeight())});
+            break;
+    }
+    setShape(windowRegion_);
+}
+
+Region Button::MakeBevelRegion() const {
+    const int w = RoundHalfEven(ScaleWidth());
+    const int h = RoundHalfEven(ScaleHeight());
+    const std::array<Point, 8> vertices = {{
+        {0, 1},
+        {1, 0},
+        {w - 1, 0},
+        {w, 1},
+        {w, h - 2},
+        {w - 2, h},
+        {2, h},
+        {0, h - 2},
+    }};
+    return Region::FromPolygon(vertices);
+}
+
+Region Button::MakeWideBevelRegion() const {
+    const int w = RoundHalfEven(ScaleWidth());
+    const int h = RoundHalfEven(ScaleHeight());
+    const std::array<Point, 8> vertices = {{
+        {0, 2},
+        {2, 0},
+        {w - 3, 0},
+        {w, 3},
+        {w, h - 3},
+        {w - 3, h},
+        {4, h},
+        {0, h - 4},
+    }};
+    return Region::FromPolygon(vertices);
+}
+
+Region Button::MakeRoundRegion() const {
+    const int w = RoundHalfEven(ScaleWidth());
+    const int h = RoundHalfEven(ScaleHeight());
+    return Region::FromRoundRect(0, 0, w + 1, h + 1, 18, 18);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Painting
+
+void Button::Refresh() {
+    Cls();
+    if (!UserMode() && style_ != 5) buttonState_ = kStateHot;
+    if (buttonType_ == kToggleButton && value_) buttonState_ = kStatePressed;
+    if (!enabled_) {
+        buttonState_ = kStateDisabled;
+        setBackColor(SysColor(COLOR_BTNFACE));
+    }
+
+    FaceContext face{
+        .surface = surface(),
+        .setBackColor = [this](Color c) { setBackColor(c); },
+        .clientRect = clientRect_,
+        .width = RoundHalfEven(ScaleWidth()),
+        .height = RoundHalfEven(ScaleHeight()),
+        .buttonState = buttonState_,
+        .hasFocus = hasFocus_,
+        .showFocus = showFocus_,
+        .useCustomColors = useCustomColors_,
+        .backColor = backColorProp_,
+        .highlightColor = highlightColor_,
+        .fontColor = fontColor_,
+        .fontHighlightColor = fontHighlightColor_,
+        .style = style_,
+        .nonThemeStyle = nonThemeStyle_,
+    };
+    const int iconMargin = DrawFace(style_, face);
+    style_ = face.style;
+
+    DrawCaption();
+    DrawIcon(iconMargin);
+    present();
+}
+
+void Button::DrawCaption() {
+    Color colour;
+    if (buttonState_ == kStateDisabled) {
+        colour = TranslateColorOrInvalid(SysColorRef(COLOR_GRAYTEXT));
+    } else if (useCustomColors_) {
+        colour = TranslateColorOrInvalid(buttonState_ == kStateNormal ? fontColor_ : fontHighlightColor_);
+    } else {
+        colour = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
+    }
+
+    Surface& s = surface();
+    const Color savedColour = s.textColor();
+    const int savedMode = s.bkMode();
+    s.setTextColor(colour);
+    s.setBkMode(TRANSPARENT);
+    s.drawText(caption_, textRect_, textFormat_);
+    s.setBkMode(savedMode);
+    s.setTextColor(savedColour);
+}
+
+void Button::DrawIcon(int iconMargin) {
+    if (!icon_ || icon_->handle() == 0) return;
+
+    const int size = iconSize_;
+    const int m = iconMargin;
+    const double w = ScaleWidth();
+    const double h = ScaleHeight();
+    int x = 0;
+    int y = 0;
+    switch (iconAlign_) {
+        case 0:
+            x = RoundHalfEven((w - size) / 2);
+            y = RoundHalfEven((h - size) / 2);
+            break;
+        case 1:
+            x = m;
+            y = RoundHalfEven((h - size) / 2);
+            break;
+        case 2:
+            x = RoundHalfEven(w - size - m);
+            y = RoundHalfEven((h - size) / 2);
+            break;
+        case 3:
+            x = RoundHalfEven((w - size) / 2);
+            y = m;
+            break;
+        case 4:
+            x = RoundHalfEven((w - size) / 2);
+            y = RoundHalfEven(h - size - m);
+            break;
+        default:
+            break;
+    }
+
+    if (buttonState_ == kStatePressed) {
+        ++x;
+        ++y;
+    } else if (buttonState_ == kStateHot && style_ == 4) {
+        // Style 4 lifts a hot icon: its grey shadow stays where it rests and the icon itself
+        // moves up and left. Every pixel of the (size + 1)-square that differs from the face
+        // colour at (1, 1) turns grey, caption included. Only the part on the surface is
+        // visited; off the surface nothing could change anyway.
+        Surface& s = surface();
+        PaintPicture(*icon_, x, y, size, size);
+        const qint64 lastRow = std::min<qint64>(qint64{y} + size, s.height() - 1);
+        const qint64 lastCol = std::min<qint64>(qint64{x} + size, s.width() - 1);
+        for (qint64 j = std::max(y, 0); j <= lastRow; ++j) {
+            for (qint64 i = std::max(x, 0); i <= lastCol; ++i) {
+                const int pi = static_cast<int>(i);
+                const int pj = static_cast<int>(j);
+                if (s.pixel(pi, pj) != s.pixel(1, 1)) s.setPixel(pi, pj, kLiftedIconShadow);
+            }
+        }
+        x -= 2;
+        y -= 2;
+    }
+
+    PaintPicture(*icon_, x, y, size, size);
+}
+
+}  // namespace vl

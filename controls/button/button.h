@@ -1,0 +1,169 @@
+#pragma once
+
+#include <QFont>
+#include <QString>
+
+#include "platform/color.h"
+#include "platform/picture.h"
+#include "platform/property_bag.h"
+#include "platform/region.h"
+#include "platform/surface.h"
+#include "platform/user_control.h"
+
+namespace vl {
+
+// The program's own push button. It draws itself completely from its fields on every change
+// (Refresh), in one of eleven styles, and keeps its design-time settings in a property bag.
+//
+// Button states: 1 normal, 2 hot, 3 pressed, 4 disabled; 0 only in a new instance before any
+// event. The numbers are the theme's push-button states and are handed to it as they are.
+class Button : public UserControl {
+    Q_OBJECT
+
+public:
+    static constexpr int kStateNone = 0;
+    static constexpr int kStateNormal = 1;
+    static constexpr int kStateHot = 2;
+    static constexpr int kStatePressed = 3;
+    static constexpr int kStateDisabled = 4;
+
+    // ButtonType 1 is a toggle button; any other value a push button.
+    static constexpr int kToggleButton = 1;
+
+    explicit Button(QWidget* parent = nullptr);
+    ~Button() override;
+
+    int Style() const { return style_; }
+    void SetStyle(int NewStyle);
+    const QString& Caption() const { return caption_; }
+    void SetCaption(const QString& NewCaption);
+    const PicturePtr& Icon() const { return icon_; }
+    void SetIcon(PicturePtr NewIcon);
+    int IconAlign() const { return iconAlign_; }
+    void SetIconAlign(int NewIconAlign);
+    // A 16-bit property kept in a 32-bit field: a larger stored value reads back truncated.
+    qint16 IconSize() const { return static_cast<qint16>(iconSize_); }
+    void SetIconSize(qint16 NewIconSize);
+    int CaptionAlign() const { return captionAlign_; }
+    void SetCaptionAlign(int NewCaptionAlign);
+    int NonThemeStyle() const { return nonThemeStyle_; }
+    void SetNonThemeStyle(int NewNonThemeStyle);
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool bEnabled);
+    bool ShowFocus() const { return showFocus_; }
+    void SetShowFocus(bool bShowFocus);
+    bool UseCustomColors() const { return useCustomColors_; }
+    void SetUseCustomColors(bool bUseCustomColors);
+    Color BackColor() const { return backColorProp_; }
+    void SetBackColor(Color lBackColor);
+    Color HighlightColor() const { return highlightColor_; }
+    void SetHighlightColor(Color lHighlightColor);
+    Color FontColor() const { return fontColor_; }
+    void SetFontColor(Color lFontColor);
+    Color FontHighlightColor() const { return fontHighlightColor_; }
+    void SetFontHighlightColor(Color lFontHighlightColor);
+    const QString& ToolTip() const { return toolTip_; }
+    void SetToolTip(const QString& sToolTipText);
+    const QString& ToolTipTitle() const { return toolTipTitle_; }
+    void SetToolTipTitle(const QString& sTooltipTitle);
+    int ToolTipIcon() const { return toolTipIcon_; }
+    void SetToolTipIcon(int lTooltipIcon);
+    int ToolTipType() const { return toolTipType_; }
+    void SetToolTipType(int lToolTipType);
+    Color ToolTipBackColor() const { return toolTipBackColor_; }
+    void SetToolTipBackColor(Color lToolTipBackColor);
+    Color ToolTipForeColor() const { return toolTipForeColor_; }
+    void SetToolTipForeColor(Color lToolTipForeColor);
+    // The font lives on the host; the button keeps no copy of its own.
+    QFont Font() const { return controlFont(); }
+    void SetFont(const QFont& newFont);
+    int ButtonType() const { return buttonType_; }
+    void SetButtonType(int newType);
+    bool Value() const { return value_; }
+    void SetValue(bool newValue);
+
+    // Redraws the whole control from its fields.
+    void Refresh();
+    void About();
+    QString Version() const { return QStringLiteral("3.0"); }
+    // Opens a link with the desktop shell and returns the shell's result (above 32: success).
+    int OpenLink(const QString& sLink);
+
+    int ButtonState() const { return buttonState_; }
+    bool HasFocus() const { return hasFocus_; }
+    const Rect& ClientRect() const { return clientRect_; }
+    const Rect& TextRect() const { return textRect_; }
+    unsigned TextFormat() const { return textFormat_; }
+    int LastMouseButton() const { return lastMouseButton_; }
+    const Region& WindowRegion() const { return windowRegion_; }
+
+signals:
+    void Click();
+    void MouseEnter();
+    void MouseLeave();
+
+protected:
+    void InitProperties() override;
+    void ReadProperties(const PropertyBag& bag) override;
+    void WriteProperties(PropertyBag& bag) const override;
+    void OnMouseDown(int button, int x, int y) override;
+    void OnMouseUp(int button, int x, int y) override;
+    void OnClick() override;
+    void OnDblClick() override;
+    void OnKeyDown(int keyCode) override;
+    void OnKeyPress(int charCode) override;
+    void OnKeyUp(int keyCode) override;
+    void OnGotFocus() override;
+    void OnLostFocus() override;
+    void OnExitFocus() override;
+    void OnResize() override;
+    void OnShow() override;
+    void OnHide() override;
+
+private:
+    void ResizeStep();
+    void BuildWindowRegion();
+    Region MakeBevelRegion() const;
+    Region MakeWideBevelRegion() const;
+    Region MakeRoundRegion() const;
+    void DrawCaption();
+    void DrawIcon(int iconMargin);
+    void Activate();
+
+    // Fields in the order the control declares them; zero until InitProperties or
+    // ReadProperties gives them their values.
+    bool hasFocus_ = false;
+    int buttonState_ = kStateNone;
+    int style_ = 0;
+    int nonThemeStyle_ = 0;
+    Rect clientRect_;
+    Rect textRect_;
+    Region windowRegion_;
+    QString caption_;
+    int captionAlign_ = 0;
+    int iconAlign_ = 0;
+    PicturePtr icon_;
+    int iconSize_ = 0;
+    bool enabled_ = false;
+    bool showFocus_ = false;
+    bool useCustomColors_ = false;
+    Color backColorProp_ = 0;
+    Color highlightColor_ = 0;
+    Color fontColor_ = 0;
+    Color fontHighlightColor_ = 0;
+    QString toolTip_;
+    QString toolTipTitle_;
+    int toolTipIcon_ = 0;
+    int toolTipType_ = 0;
+    Color toolTipBackColor_ = 0;
+    Color toolTipForeColor_ = 0;
+    int buttonType_ = 0;
+    bool value_ = false;
+    // Stays false until the control can hook its window and learn when the pointer leaves;
+    // without that it never goes hot on its own.
+    bool canTrackLeave_ = false;
+    unsigned textFormat_ = 0;
+    int lastMouseButton_ = 0;
+};
+
+}  // namespace vl

@@ -1,0 +1,196 @@
+#include "form.h"
+
+#include <QCloseEvent>
+#include <QFile>
+#include <QGuiApplication>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScreen>
+#include <QTimer>
+
+#include "color.h"
+#include "property_bag.h"
+#include "std_controls.h"
+#include "tab_control.h"
+#include "user_control.h"
+
+namespace vl {
+namespace {
+
+QHash<QString, UserControlFactory>& Factories() {
+    static QHash<QString, UserControlFactory> factories;
+    return factories;
+}
+
+QColor ToQColor(Color c) {
+    return QColor::fromRgb(ToQRgb(c));
+}
+
+Qt::Alignment LabelAlignment(const QString& a) {
+    if (a == "center") return Qt::AlignHCenter | Qt::AlignTop;
+    if (a == "right") return Qt::AlignRight | Qt::AlignTop;
+    return Qt::AlignLeft | Qt::AlignTop;
+}
+
+}  // namespace
+
+void RegisterUserControlKind(const QString& kind, UserControlFactory factory) {
+    Factories().insert(kind, std::move(factory));
+}
+
+Form::Form(QString designResource) : QWidget(nullptr), designResource_(std::move(designResource)) {
+    // A fixed dialog frame with a caption but no system menu, no minimise, maximise or close
+    // button, kept out of the taskbar.
+    setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+}
+
+Form::~Form() = default;
+
+void Form::Load() {
+    if (loaded_) return;
+    loaded_ = true;
+    QFile file(designResource_);
+    file.open(QIODevice::ReadOnly);
+    build(QJsonDocument::fromJson(file.readAll()).object());
+    for (QTimer* t : std::as_const(timers_)) {
+        if (t->property("designEnabled").toBool()) t->start();
+    }
+    OnLoad();
+}
+
+void Form::Show() {
+    Load();
+    if (unloaded_) return;
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+    show();
+    raise();
+    activateWindow();
+}
+
+void Form::Unload() {
+    if (unloaded_) return;
+    unloaded_ = true;
+    for (QTimer* t : std::as_const(timers_)) t->stop();
+    for (QWidget* w : std::as_const(controls_)) {
+        if (auto* uc = qobject_cast<UserControl*>(w)) uc->Terminate();
+    }
+    close();
+    deleteLater();
+}
+
+void Form::build(const QJsonObject& design) {
+    setObjectName(design.value("name").toString());
+    if (design.contains("caption")) setWindowTitle(design.value("caption").toString());
+    if (design.value("titleBar").toBool(true) == false) {
+        setWindowFlags(Qt::Tool | Qt::FramelessWindowHint);
+    }
+    if (design.contains("backColor")) {
+        QPalette p = palette();
+        p.setColor(QPalette::Window, ToQColor(static_cast<Color>(design.value("backColor").toInteger())));
+        setPalette(p);
+        setAutoFillBackground(true);
+    }
+    if (design.contains("icon")) setWindowIcon(QIcon(design.value("icon").toString()));
+    if (design.contains("font")) setFont(PropertyBag::FontFromJson(design.value("font").toObject(), font()));
+    setFixedSize(TwipsToPixels(design.value("clientWidth").toInt()),
+                 TwipsToPixels(design.value("clientHeight").toInt()));
+
+    const QJsonArray specs = design.value("controls").toArray();
+    for (const QJsonValue& v : specs) {
+        const QJsonObject spec = v.toObject();
+        const QString kind = spec.value("kind").toString();
+        const QString name = spec.value("name").toString();
+        if (kind == "Timer") {
+            auto* t = new QTimer(this);
+            t->setObjectName(name);
+            t->setTimerType(Qt::PreciseTimer);
+            t->setInterval(spec.value("interval").toInt());
+            t->setProperty("designEnabled", spec.value("enabled").toBool(true));
+            timers_.insert(name, t);
+            continue;
+        }
+        QWidget* parent = this;
+        if (spec.contains("container")) {
+            auto* tabs = qobject_cast<TabControl*>(controls_.value(spec.value("container").toString()));
+            if (tabs) parent = tabs->page(spec.value("tab").toInt());
+        }
+        if (QWidget* w = makeControl(spec, parent)) controls_.insert(name, w);
+    }
+}
+
+QWidget* Form::makeControl(const QJsonObject& spec, QWidget* parent) {
+    const QString kind = spec.value("kind").toString();
+    const QRect geometry(TwipsToPixels(spec.value("left").toInt()), TwipsToPixels(spec.value("top").toInt()),
+                         TwipsToPixels(spec.value("width").toInt()),
+                         TwipsToPixels(spec.value("height").toInt()));
+    const QFont font = spec.contains("font")
+                           ? PropertyBag::FontFromJson(spec.value("font").toObject(), this->font())
+                           : this->font();
+    QWidget* w = nullptr;
+
+    if (Factories().contains(kind)) {
+        UserControl* uc = Factories().value(kind)(parent);
+        uc->setName(spec.value("name").toString());
+        uc->setUserMode(true);
+        uc->setControlFont(font);
+        if (spec.contains("bag")) {
+            uc->Restore(PropertyBag::FromJson(spec.value("bag").toObject()));
+        } else {
+            uc->InitNew();
+        }
+        w = uc;
+    } else if (kind == "Label") {
+        auto* l = new Label(spec.value("caption").toString(), parent);
+        l->setAlignment(LabelAlignment(spec.value("alignment").toString()));
+        l->setWordWrap(spec.value("wordWrap").toBool(false));
+        if (spec.contains("foreColor")) {
+            QPalette p = l->palette();
+            p.setColor(QPalette::WindowText,
+                       ToQColor(static_cast<Color>(spec.value("foreColor").toInteger())));
+            l->setPalette(p);
+        }
+        w = l;
+    } else if (kind == "TextBox") {
+        auto* t = new TextBox(parent);
+        t->setText(spec.value("text").toString());
+        if (spec.contains("backColor")) {
+            QPalette p = t->palette();
+            p.setColor(QPalette::Base, ToQColor(static_cast<Color>(spec.value("backColor").toInteger())));
+            t->setPalette(p);
+        }
+        w = t;
+    } else if (kind == "MultiLineTextBox") {
+        auto* t = new MultiLineTextBox(parent);
+        t->SetText(spec.value("text").toString());
+        w = t;
+    } else if (kind == "ListBox") {
+        w = new ListBox(parent);
+    } else if (kind == "DropDownList") {
+        w = new DropDownList(parent);
+    } else if (kind == "TabControl") {
+        auto* tabs = new TabControl(parent);
+        QStringList captions;
+        for (const QJsonValue& c : spec.value("tabs").toArray()) captions.append(c.toString());
+        tabs->setTabFont(font);
+        tabs->setTabs(captions, spec.value("tabsPerRow").toInt(3),
+                      TwipsToPixels(spec.value("tabHeight").toInt()));
+        w = tabs;
+    } else {
+        w = createControl(kind, parent);
+    }
+    if (!w) return nullptr;
+    w->setObjectName(spec.value("name").toString());
+    if (!qobject_cast<UserControl*>(w)) w->setFont(font);
+    w->setGeometry(geometry);
+    return w;
+}
+
+QWidget* Form::createControl(const QString&, QWidget*) {
+    return nullptr;
+}
+
+}  // namespace vl

@@ -1,0 +1,62 @@
+#pragma once
+
+#include <QHash>
+#include <QJsonObject>
+#include <QString>
+#include <QWidget>
+#include <functional>
+
+class QTimer;
+
+namespace vl {
+
+class UserControl;
+
+// A user-control kind a form design may name; the layers above register theirs.
+using UserControlFactory = std::function<UserControl*(QWidget* parent)>;
+void RegisterUserControlKind(const QString& kind, UserControlFactory factory);
+
+// A top-level window built from a design file: a fixed dialog frame, no control box, kept out
+// of the taskbar, centred on the screen, every control placed in twips. The design is read and
+// the load event runs before the form is first shown.
+class Form : public QWidget {
+    Q_OBJECT
+
+public:
+    // `designResource` names a JSON design compiled in as a Qt resource.
+    explicit Form(QString designResource);
+    ~Form() override;
+
+    bool isLoaded() const { return loaded_; }
+    // Builds the controls from the design and runs the load event, once.
+    void Load();
+    // Loads first if needed, then shows the form centred on the screen.
+    void Show();
+    // Stops the form's timers, ends its user controls and closes it for good.
+    void Unload();
+
+    QWidget* control(const QString& name) const { return controls_.value(name); }
+    template <class T>
+    T* control(const QString& name) const {
+        return qobject_cast<T*>(controls_.value(name));
+    }
+    QTimer* timer(const QString& name) const { return timers_.value(name); }
+
+protected:
+    // The load event.
+    virtual void OnLoad() {}
+    // A control kind the platform does not know and no one registered.
+    virtual QWidget* createControl(const QString& kind, QWidget* parent);
+
+private:
+    void build(const QJsonObject& design);
+    QWidget* makeControl(const QJsonObject& spec, QWidget* parent);
+
+    QString designResource_;
+    bool loaded_ = false;
+    bool unloaded_ = false;
+    QHash<QString, QWidget*> controls_;
+    QHash<QString, QTimer*> timers_;
+};
+
+}  // namespace vl

@@ -1,0 +1,112 @@
+#include "std_controls.h"
+
+#include <QMessageBox>
+
+namespace vl {
+
+TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
+}
+
+MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    setTabChangesFocus(true);
+    connect(this, &QPlainTextEdit::textChanged, this, &MultiLineTextBox::Change);
+}
+
+QString MultiLineTextBox::Text() const {
+    QString t = toPlainText();
+    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    return t;
+}
+
+void MultiLineTextBox::SetText(const QString& t) {
+    QString plain = t;
+    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    setPlainText(plain);
+}
+
+ListBox::ListBox(QWidget* parent) : QListView(parent) {
+    setModel(&model_);
+    setUniformItemSizes(true);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setSelectionMode(QAbstractItemView::SingleSelection);
+}
+
+void ListBox::AddItem(const QString& item) {
+    const int row = model_.rowCount();
+    model_.insertRows(row, 1);
+    model_.setData(model_.index(row), item);
+}
+
+void ListBox::AddItems(const QStringList& items) {
+    if (items.isEmpty()) return;
+    if (model_.rowCount() == 0) {
+        model_.setStringList(items);
+        return;
+    }
+    QStringList all = model_.stringList();
+    all.append(items);
+    const int keep = ListIndex();
+    model_.setStringList(all);
+    SetListIndex(keep);
+}
+
+void ListBox::RemoveItem(int index) {
+    if (index < 0 || index >= model_.rowCount()) return;
+    model_.removeRows(index, 1);
+}
+
+void ListBox::Clear() {
+    model_.setStringList({});
+}
+
+QString ListBox::List(int index) const {
+    return model_.data(model_.index(index), Qt::DisplayRole).toString();
+}
+
+int ListBox::ListCount() const {
+    return model_.rowCount();
+}
+
+int ListBox::ListIndex() const {
+    const QModelIndex i = currentIndex();
+    return i.isValid() && selectionModel()->isSelected(i) ? i.row() : -1;
+}
+
+void ListBox::SetListIndex(int index) {
+    if (index < 0 || index >= model_.rowCount()) {
+        clearSelection();
+        setCurrentIndex(QModelIndex());
+        return;
+    }
+    setCurrentIndex(model_.index(index));
+}
+
+DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
+    setEditable(false);
+}
+
+namespace {
+MsgBoxHandler& Handler() {
+    static MsgBoxHandler handler;
+    return handler;
+}
+}  // namespace
+
+void SetMsgBoxHandler(MsgBoxHandler handler) {
+    Handler() = std::move(handler);
+}
+
+void MsgBox(QWidget* parent, const QString& text, const QString& title) {
+    if (Handler()) {
+        Handler()(text, title);
+        return;
+    }
+    QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
+    box.exec();
+}
+
+}  // namespace vl

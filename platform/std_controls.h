@@ -1,0 +1,91 @@
+#pragma once
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListView>
+#include <QPlainTextEdit>
+#include <QStringListModel>
+#include <functional>
+
+namespace vl {
+
+// The standard controls of a form, on Qt's widgets, with the small interfaces forms use.
+
+class Label : public QLabel {
+    Q_OBJECT
+public:
+    using QLabel::QLabel;
+    QString Caption() const { return text(); }
+    void SetCaption(const QString& c) { setText(c); }
+};
+
+// A single-line text box. Change is raised on every change of its text, whether the user typed
+// it or the program set it.
+class TextBox : public QLineEdit {
+    Q_OBJECT
+public:
+    explicit TextBox(QWidget* parent = nullptr);
+    QString Text() const { return text(); }
+    void SetText(const QString& t) { setText(t); }
+signals:
+    void Change();
+};
+
+// A multi-line text box without scroll bars. Its text uses CR LF line breaks, as the records
+// keep them; Qt's own line feeds stay inside.
+class MultiLineTextBox : public QPlainTextEdit {
+    Q_OBJECT
+public:
+    explicit MultiLineTextBox(QWidget* parent = nullptr);
+    QString Text() const;
+    void SetText(const QString& t);
+signals:
+    void Change();
+};
+
+// An unsorted list box: a view over a string-list model, so a million entries cost what they
+// must and no more.
+class ListBox : public QListView {
+    Q_OBJECT
+public:
+    explicit ListBox(QWidget* parent = nullptr);
+    void AddItem(const QString& item);
+    void AddItems(const QStringList& items);
+    void RemoveItem(int index);
+    void Clear();
+    QString List(int index) const;
+    int ListCount() const;
+    // The selected entry, -1 for none.
+    int ListIndex() const;
+    void SetListIndex(int index);
+    QStringList Items() const { return model_.stringList(); }
+
+private:
+    QStringListModel model_;
+};
+
+// A drop-down list that offers a choice only: no typing.
+class DropDownList : public QComboBox {
+    Q_OBJECT
+public:
+    explicit DropDownList(QWidget* parent = nullptr);
+    void Clear() { clear(); }
+    void AddItem(const QString& item) { addItem(item); }
+    // The chosen item's text, "" when nothing is chosen.
+    QString Text() const { return currentIndex() < 0 ? QString() : currentText(); }
+    int ListIndex() const { return currentIndex(); }
+    void SetListIndex(int i) { setCurrentIndex(i); }
+    int ListCount() const { return count(); }
+    QString List(int i) const { return itemText(i); }
+};
+
+// A modal message box with the text, the title and an OK button, no icon.
+void MsgBox(QWidget* parent, const QString& text, const QString& title);
+
+// Tests take the message boxes themselves instead of waiting on a modal window; an empty
+// handler puts the real box back.
+using MsgBoxHandler = std::function<void(const QString& text, const QString& title)>;
+void SetMsgBoxHandler(MsgBoxHandler handler);
+
+}  // namespace vl

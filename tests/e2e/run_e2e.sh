@@ -1,0 +1,84 @@
+#!/usr/bin/env bash
+# Drives the real program in a real X server as a user would: add a member, save, quit by
+# Exit, start again and check the member came back.
+set -euo pipefail
+exe=$1
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+# The records live beside the program file, so the program runs from a folder of its own.
+cp "$exe" "$work/vorlund"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORM_PLUGIN_PATH
+
+for n in $(seq 0 20); do
+    display=$((200 + (RANDOM % 500)))
+    [ -e "/tmp/.X11-unix/X$display" ] || [ -e "/tmp/.X$display-lock" ] || break
+done
+Xvfb ":$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb_pid=$!
+export DISPLAY=":$display"
+for i in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+
+start_app() {
+    "$work/vorlund" >"$work/app.log" 2>&1 &
+    app_pid=$!
+    for i in $(seq 1 100); do
+        win=$(xdotool search --onlyvisible --name '^Vorlund$' 2>/dev/null | head -n 1 || true)
+        [ -n "$win" ] && break
+        sleep 0.1
+    done
+    [ -n "$win" ] || { echo "main window did not appear"; cat "$work/app.log"; exit 1; }
+    sleep 0.5
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    ox=$X oy=$Y
+}
+
+# Clicks at a point of the window's client area, in pixels.
+click() {
+    xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
+    sleep 0.3
+}
+
+wait_gone() {
+    for i in $(seq 1 50); do kill -0 "$app_pid" 2>/dev/null || return 0; sleep 0.1; done
+    echo "program did not end"; exit 1
+}
+
+start_app
+click 236 18            # the Members tab
+click 80 206            # the name box
+xdotool type --delay 20 "Alice"
+sleep 0.2
+click 296 208           # Add
+click 236 246           # Save
+for i in $(seq 1 30); do xdotool search --onlyvisible --name '^Saved$' >/dev/null 2>&1 && break; sleep 0.1; done
+xdotool search --onlyvisible --name '^Saved$' >/dev/null || { echo "no Saved message box"; exit 1; }
+xdotool key Return
+sleep 0.3
+click 236 316           # Exit
+wait_gone
+
+expected=$(printf 'Name: Alice | Rank: \r\n' | od -An -c)
+actual=$(od -An -c "$work/Members.dat")
+[ "$expected" = "$actual" ] || { echo "Members.dat holds: $actual"; exit 1; }
+
+# Started again, the roster comes back: saving it unchanged writes the same file.
+cp "$work/Members.dat" "$work/first.dat"
+start_app
+click 236 18
+click 236 246
+xdotool key Return
+sleep 0.3
+click 236 316
+wait_gone
+cmp "$work/first.dat" "$work/Members.dat" || { echo "the roster did not come back"; exit 1; }
+echo "end-to-end run passed"

@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDir>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+#include "app/control_kinds.h"
+#include "app/frm_main.h"
+#include "controls/button/button.h"
+#include "fs_helpers.h"
+#include "platform/std_controls.h"
+#include "platform/tab_control.h"
+
+namespace vl {
+namespace {
+
+using test::ReadBytes;
+using test::WriteBytes;
+
+struct Message {
+    QString text;
+    QString title;
+};
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        RegisterControlKinds();
+        SetMsgBoxHandler([this](const QString& text, const QString& title) {
+            messages_.push_back({text, title});
+        });
+    }
+    void TearDown() override {
+        form_.reset();
+        SetMsgBoxHandler({});
+    }
+
+    ClanStore store() const { return ClanStore(dir_.path(), dir_.filePath("settings.ini")); }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+
+    frmMain& open() {
+        form_ = std::make_unique<frmMain>(store());
+        form_->EndProgram = [this] { ++exits_; };
+        form_->Show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+        return *form_;
+    }
+
+    template <class T>
+    T* ctl(const char* name) {
+        T* w = form_->control<T>(name);
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    void showTab(int i) {
+        ctl<TabControl>("SSTab1")->setCurrentIndex(i);
+        QApplication::processEvents();
+    }
+    void click(const char* button) {
+        auto* b = ctl<Button>(button);
+        ASSERT_TRUE(b->isVisible()) << button;
+        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
+    }
+    QStringList items(const char* list) { return ctl<ListBox>(list)->Items(); }
+    QStringList rankChoices() {
+        auto* d = ctl<DropDownList>("txtAddMemberClanTag");
+        QStringList out;
+        for (int i = 0; i < d->ListCount(); ++i) out << d->List(i);
+        return out;
+    }
+
+    QTemporaryDir dir_;
+    std::unique_ptr<frmMain> form_;
+    std::vector<Message> messages_;
+    int exits_ = 0;
+};
+
+TEST_F(MainWindowTest, WindowAndLayout) {
+    frmMain& f = open();
+    EXPECT_EQ(f.windowTitle(), "Vorlund");
+    EXPECT_EQ(f.size(), QSize(473, 335));
+    EXPECT_TRUE(f.windowFlags() & Qt::Tool);  // kept out of the taskbar
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(f.windowFlags() & Qt::WindowSystemMenuHint);
+    EXPECT_FALSE(f.windowIcon().isNull());
+
+    struct Place {
+        const char* name;
+        QRect px;
+    };
+    const Place places[] = {
+        {"SSTab1", {8, 8, 457, 289}},           {"cmdExit", {8, 304, 457, 25}},
+        {"txtClanName", {88, 60, 113, 21}},     {"cmdSaveClanName", {208, 56, 89, 28}},
+        {"lstMembers", {16, 76, 241, 88}},      {"cmdDelMember", {264, 72, 49, 105}},
+        {"cmdSaveMembers", {16, 224, 425, 28}}, {"txtNotes", {16, 80, 417, 153}},
+    };
+    for (const Place& p : places) EXPECT_EQ(f.control(p.name)->geometry(), p.px) << p.name;
+    for (const char* b : {"cmdExit", "cmdSaveClanName", "cmdSaveMembers", "cmdAddClanWar"}) {
+        const QFont font = ctl<Button>(b)->Font();
+        EXPECT_EQ(font.family(), "Arial") << b;
+        EXPECT_DOUBLE_EQ(font.pointSizeF(), 8.25) << b;
+        EXPECT_TRUE(font.bold()) << b;
+        EXPECT_EQ(ctl<Button>(b)->Style() == 6 || ctl<Button>(b)->Style() == 0, true) << b;
+    }
+    EXPECT_EQ(ctl<Button>("cmdExit")->Caption(), "Exit");
+    EXPECT_EQ(ctl<TabControl>("SSTab1")->currentIndex(), 0);
+}
+
+TEST_F(MainWindowTest, FirstRunShowsEmptyRecords) {
+    open();
+    for (const char* box : {"txtClanName", "txtCLanTag", "one", "two", "three", "four", "five"}) {
+        EXPECT_EQ(ctl<TextBox>(box)->Text(), "") << box;  // the form texts never show
+    }
+    EXPECT_EQ(ctl<MultiLineTextBox>("txtNotes")->Text(), "");
+    EXPECT_EQ(rankChoices(), QStringList(5, QString()));
+    EXPECT_EQ(ctl<DropDownList>("txtAddMemberClanTag")->ListIndex(), -1);
+    EXPECT_TRUE(items("lstMembers").isEmpty());
+    EXPECT_TRUE(items("lstClanWars").isEmpty());
+    EXPECT_EQ(ctl<Label>("lblNoClanMembers")->Caption(), "0");
+    EXPECT_TRUE(messages_.empty());
+}
+
+TEST_F(MainWindowTest, LoadsEveryRecord) {
+    ClanStore s = store();
+    s.WriteSetting("General", "Clan Name", "Iron Wolves");
+    s.WriteSetting("General", "Clan Tag", "[IW]");
+    for (int i = 1; i <= 5; ++i) s.WriteSetting("Members", QString::number(i), QString("[R%1]").arg(i));
+    s.WriteSetting("Notes", "Text", "war on friday\r\nbring potions");
+    ASSERT_TRUE(WriteBytes(path("Members.dat"),
+                           "Name: A | Rank: [R1]\r\nName: B | Rank: \r\nName: C | Rank: [R5]\r\n"));
+    ASSERT_TRUE(WriteBytes(path("ClanWars.dat"), "Clan Name: Foes | Clan Tag: [F]"));
+    open();
+    EXPECT_EQ(ctl<TextBox>("txtClanName")->Text(), "Iron Wolves");
+    EXPECT_EQ(ctl<TextBox>("txtCLanTag")->Text(), "[IW]");
+    EXPECT_EQ(ctl<TextBox>("three")->Text(), "[R3]");
+    EXPECT_EQ(rankChoices(), (QStringList{"[R1]", "[R2]", "[R3]", "[R4]", "[R5]"}));
+    EXPECT_EQ(ctl<MultiLineTextBox>("txtNotes")->Text(), "war on friday\r\nbring potions");
+    EXPECT_EQ(items("lstMembers"),
+              (QStringList{"Name: A | Rank: [R1]", "Name: B | Rank: ", "Name: C | Rank: [R5]"}));
+    EXPECT_EQ(items("lstClanWars"), QStringList{"Clan Name: Foes | Clan Tag: [F]"});
+}
+
+TEST_F(MainWindowTest, MemberCountChangesOnlyWhenLeavingTheMembersTab) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "a\r\nb\r\nc\r\n"));
+    open();
+    auto* count = ctl<Label>("lblNoClanMembers");
+    EXPECT_EQ(count->Caption(), "0");
+    showTab(2);  // General -> Clan Wars
+    EXPECT_EQ(count->Caption(), "0");
+    showTab(1);  // Clan Wars -> Members
+    EXPECT_EQ(count->Caption(), "0");
+    showTab(4);  // Members -> About
+    EXPECT_EQ(count->Caption(), "3");
+    showTab(1);
+    ctl<ListBox>("lstMembers")->AddItems(QStringList(1234, "x"));
+    showTab(0);
+    EXPECT_EQ(count->Caption(), "1237");
+    EXPECT_GE(count->width(), count->sizeHint().width());  // every digit shows
+}
+
+TEST_F(MainWindowTest, AddingMembersAndTheRankList) {
+    open();
+    showTab(1);
+    click("cmdAddMember");  // empty name, no rank chosen
+    EXPECT_EQ(items("lstMembers"), QStringList{"Name:  | Rank: "});
+
+    auto* ranks = ctl<DropDownList>("txtAddMemberClanTag");
+    ctl<TextBox>("two")->SetText("[CL2]");
+    ranks->SetListIndex(1);
+    QTest::keyClicks(ctl<TextBox>("txtAddMember"), "Bob");
+    click("cmdAddMember");
+    EXPECT_EQ(items("lstMembers").last(), "Name: Bob | Rank: [CL2]");
+    EXPECT_EQ(ctl<TextBox>("txtAddMember")->Text(), "");
+    EXPECT_EQ(ranks->ListIndex(), 1);  // the rank choice stays
+
+    // Typing into a rank box refills the list keystroke by keystroke and drops the choice.
+    QTest::keyClicks(ctl<TextBox>("three"), "x");
+    EXPECT_EQ(rankChoices(), (QStringList{"", "[CL2]", "x", "", ""}));
+    EXPECT_EQ(ranks->ListIndex(), -1);
+    EXPECT_EQ(ranks->Text(), "");
+}
+
+TEST_F(MainWindowTest, ClanWarsAddDeleteAndSave) {
+    open();
+    showTab(2);
+    click("cmdDelClanWar");  // nothing to delete: nothing happens, nothing is said
+    QTest::keyClicks(ctl<TextBox>("txtAddClanWarName"), "Foes");
+    QTest::keyClicks(ctl<TextBox>("txtAddClanWarTag"), "[F]");
+    click("cmdAddClanWar");
+    click("cmdAddClanWar");
+    EXPECT_EQ(items("lstClanWars"),
+              (QStringList{"Clan Name: Foes | Clan Tag: [F]", "Clan Name:  | Clan Tag: "}));
+    EXPECT_EQ(ctl<TextBox>("txtAddClanWarName")->Text(), "");
+    EXPECT_EQ(ctl<TextBox>("txtAddClanWarTag")->Text(), "");
+    click("cmdDelClanWar");  // still nothing selected
+    EXPECT_EQ(items("lstClanWars").size(), 2);
+    ctl<ListBox>("lstClanWars")->SetListIndex(1);
+    click("cmdDelClanWar");
+    click("cmdSaveClanWar");
+    EXPECT_EQ(ReadBytes(path("ClanWars.dat")), "Clan Name: Foes | Clan Tag: [F]\r\n");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Saved");
+    EXPECT_EQ(messages_[0].text, "Clan Wars Succesfully Saved!");
+}
+
+TEST_F(MainWindowTest, EachSaveWritesItsOwnGroup) {
+    open();
+    ctl<TextBox>("txtClanName")->SetText("Name");
+    ctl<TextBox>("txtCLanTag")->SetText("Tag");
+    click("cmdSaveClanName");
+    EXPECT_EQ(store().ReadSetting("General", "Clan Name"), "Name");
+    EXPECT_EQ(store().ReadSetting("General", "Clan Tag"), "");
+    click("cmdSaveClanTag");
+    EXPECT_EQ(store().ReadSetting("General", "Clan Tag"), "Tag");
+
+    showTab(3);
+    auto* notes = ctl<MultiLineTextBox>("txtNotes");
+    notes->setFocus();
+    QTest::keyClicks(notes, "one");
+    QTest::keyClick(notes, Qt::Key_Return);
+    QTest::keyClicks(notes, "two");
+    click("cmdSaveNotes");
+    EXPECT_EQ(store().ReadSetting("Notes", "Text"), "one\r\ntwo");
+
+    showTab(1);
+    ctl<TextBox>("one")->SetText("[L]");
+    click("cmdSaveMembers");  // an empty list still writes its file, then the rank tags
+    EXPECT_TRUE(QFile::exists(path("Members.dat")));
+    EXPECT_EQ(QFileInfo(path("Members.dat")).size(), 0);
+    EXPECT_EQ(store().ReadSetting("Members", "1"), "[L]");
+    EXPECT_FALSE(QFile::exists(path("ClanWars.dat")));
+
+    std::vector<QString> texts;
+    for (const Message& m : messages_) {
+        EXPECT_EQ(m.title, "Saved");
+        texts.push_back(m.text);
+    }
+    EXPECT_EQ(texts, (std::vector<QString>{"Clan Name Succesfully Saved!", "Clan Tag Succesfully Saved!",
+                                           "Notes Succesfully Saved!", "Members Succesfully Saved!"}));
+}
+
+TEST_F(MainWindowTest, DeleteThenSaveOrExit) {
+    const QByteArray old = "Name: A | Rank: \r\nName: B | Rank: \r\n";
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), old));
+    open();
+    showTab(1);
+    ctl<ListBox>("lstMembers")->SetListIndex(0);
+    click("cmdDelMember");
+    EXPECT_EQ(items("lstMembers"), QStringList{"Name: B | Rank: "});
+    click("cmdExit");
+    EXPECT_EQ(exits_, 1);
+    EXPECT_EQ(ReadBytes(path("Members.dat")), old);  // Exit saves nothing
+    click("cmdSaveMembers");
+    EXPECT_EQ(ReadBytes(path("Members.dat")), "Name: B | Rank: \r\n");
+}
+
+TEST_F(MainWindowTest, FailedSaveSaysWhyAndNeverConfirms) {
+    const QByteArray old = "Name: Old | Rank: \r\n";
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), old));
+    open();
+    showTab(1);
+    ctl<ListBox>("lstMembers")->AddItem("Name: New | Rank: ");
+    QFile::setPermissions(dir_.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    {
+        test::AsUnprivilegedUser nobody;
+        click("cmdSaveMembers");
+    }
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_NE(messages_[0].title, "Saved");
+    EXPECT_FALSE(messages_[0].text.contains("Succesfully"));
+    EXPECT_TRUE(messages_[0].text.contains("Members could not be saved")) << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.contains("Members.dat")) << messages_[0].text.toStdString();
+    EXPECT_EQ(ReadBytes(path("Members.dat")), old);
+}
+
+TEST_F(MainWindowTest, ListThatFailsToLoadStaysAsItWasAndIsReported) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("Members.dat"));
+    ASSERT_TRUE(WriteBytes(path("ClanWars.dat"), "Clan Name: X | Clan Tag: Y\r\n"));
+    open();
+    EXPECT_TRUE(items("lstMembers").isEmpty());
+    EXPECT_EQ(items("lstClanWars").size(), 1);
+    QTRY_COMPARE(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.contains("member list could not be loaded"))
+        << messages_[0].text.toStdString();
+}
+
+TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgram) {
+    frmMain& f = open();
+    f.close();
+    EXPECT_EQ(exits_, 1);
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,80 @@
+#include "platform/property_bag.h"
+
+#include <gtest/gtest.h>
+
+#include <QJsonDocument>
+
+namespace vl {
+namespace {
+
+TEST(PropertyBag, KeysMatchWithoutRegardToCase) {
+    PropertyBag bag;
+    bag.writeInt("iNonThemeStyle", 7);
+    bag.writeBool("USeCustomColors", true);
+    EXPECT_EQ(bag.readInt("inonthemestyle", 5), 7);
+    EXPECT_EQ(bag.readInt("INONTHEMESTYLE", 5), 7);
+    EXPECT_TRUE(bag.readBool("UseCustomColors", false));
+    EXPECT_EQ(bag.keys(), (std::vector<QString>{"inonthemestyle", "usecustomcolors"}));
+    EXPECT_EQ(bag.readString("Caption", "Kestrune"), "Kestrune");  // absent: the default
+}
+
+TEST(PropertyBag, WriteLeavesOutValuesEqualToTheirDefault) {
+    PropertyBag bag;
+    bag.writeInt("Style", 3, 3);
+    bag.writeInt("IconAlign", 0, 0);
+    bag.writeString("Caption", "", QString());
+    bag.writeString("Tooltiptitle", "");  // no default: always stored
+    bag.writeInt("ToolTipIcon", 0);
+    bag.writeInt("IconSize", 24, 16);
+    EXPECT_EQ(bag.keys(), (std::vector<QString>{"tooltiptitle", "tooltipicon", "iconsize"}));
+    // Writing a key again replaces it; writing it at its default removes it.
+    bag.writeInt("IconSize", 16, 16);
+    EXPECT_FALSE(bag.contains("iconsize"));
+}
+
+TEST(PropertyBag, ExtentComesFirstAndEverythingSurvivesJson) {
+    PropertyBag bag;
+    bag.writeString("Caption", "Save");
+    QFont f("Arial");
+    f.setPointSizeF(8.25);
+    f.setBold(true);
+    bag.writeFont("Font", f);
+    bag.writePicture("Icon", nullptr);
+    bag.writeInt("BackColor", static_cast<int>(0x80000005u));
+    bag.writeExtent(89, 28);
+    const std::vector<QString> keys = bag.keys();
+    ASSERT_GE(keys.size(), 2u);
+    EXPECT_EQ(keys[0], "_extentx");
+    EXPECT_EQ(keys[1], "_extenty");
+    EXPECT_EQ(bag.readInt("_extentx", 0), 2355);  // 89 px = 1335 twips = 2354.6 hundredths of a mm
+    EXPECT_EQ(bag.readInt("_extenty", 0), 741);
+
+    const PropertyBag back =
+        PropertyBag::FromJson(QJsonDocument::fromJson(QJsonDocument(bag.toJson()).toJson()).object());
+    EXPECT_EQ(back.keys()[0], "_extentx");
+    EXPECT_EQ(back.readString("caption", ""), "Save");
+    const QFont g = back.readFont("font", QFont());
+    EXPECT_EQ(g.family(), "Arial");
+    EXPECT_DOUBLE_EQ(g.pointSizeF(), 8.25);
+    EXPECT_TRUE(g.bold());
+    const PicturePtr icon = back.readPicture("icon");
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(icon->handle(), 0u);  // an empty picture, not a missing one
+    EXPECT_EQ(static_cast<unsigned>(back.readInt("backcolor", 0)), 0x80000005u);
+}
+
+TEST(PropertyBag, PicturesRoundTrip) {
+    QImage img(4, 3, QImage::Format_ARGB32);
+    img.fill(Qt::transparent);
+    img.setPixel(1, 2, 0xFF123456);
+    PropertyBag bag;
+    bag.writePicture("Icon", std::make_shared<Picture>(img));
+    const PicturePtr back = bag.readPicture("Icon");
+    ASSERT_NE(back, nullptr);
+    ASSERT_NE(back->handle(), 0u);
+    EXPECT_EQ(back->image().pixel(1, 2), 0xFF123456u);
+    EXPECT_EQ(qAlpha(back->image().pixel(0, 0)), 0);
+}
+
+}  // namespace
+}  // namespace vl
