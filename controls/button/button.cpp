@@ -499,6 +499,7 @@ void Button::Refresh() {
         .fontHighlightColor = fontHighlightColor_,
         .style = style_,
         .nonThemeStyle = nonThemeStyle_,
+        .window = this,
     };
     const int iconMargin = DrawFace(style_, face);
     style_ = face.style;

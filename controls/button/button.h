@@ -9,6 +9,7 @@
 #include "platform/region.h"
 #include "platform/surface.h"
 #include "platform/user_control.h"
+#include "styles/face.h"
 
 namespace vl {
 
@@ -21,11 +22,11 @@ class Button : public UserControl {
     Q_OBJECT
 
 public:
-    static constexpr int kStateNone = 0;
-    static constexpr int kStateNormal = 1;
-    static constexpr int kStateHot = 2;
-    static constexpr int kStatePressed = 3;
-    static constexpr int kStateDisabled = 4;
+    static constexpr int kStateNone = button_state::kNone;
+    static constexpr int kStateNormal = button_state::kNormal;
+    static constexpr int kStateHot = button_state::kHot;
+    static constexpr int kStatePressed = button_state::kPressed;
+    static constexpr int kStateDisabled = button_state::kDisabled;
 
     // ButtonType 1 is a toggle button; any other value a push button.
     static constexpr int kToggleButton = 1;

@@ -5,7 +5,19 @@
 #include "platform/color.h"
 #include "platform/surface.h"
 
+class QWidget;
+
 namespace vl {
+
+// The button states a face is drawn for, as the paint settled them. They equal the theme's
+// push-button states.
+namespace button_state {
+inline constexpr int kNone = 0;
+inline constexpr int kNormal = 1;
+inline constexpr int kHot = 2;
+inline constexpr int kPressed = 3;
+inline constexpr int kDisabled = 4;
+}  // namespace button_state
 
 // Everything a face renderer may look at or change. Renderers see this and nothing of the
 // button, so that each style can be drawn and tested on a bare surface.
@@ -29,6 +41,9 @@ struct FaceContext {
     // the button takes `style` back after the face is drawn.
     int style = 0;
     int nonThemeStyle = 0;
+    // The control's window, which the theme draws for (its palette and font); null on a bare
+    // surface, where the theme draws with the application's.
+    QWidget* window = nullptr;
 };
 
 // Distance in pixels between an icon aligned to an edge and that edge, by style.

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "platform/color.h"
+#include "platform/picture.h"
+#include "platform/surface.h"
+
+namespace vl::progress {
+
+// Everything a fill mode paints from, gathered by the control at the start of a paint.
+struct BarState {
+    int width = 0;    // W, the right edge of the client rectangle
+    int height = 0;   // H, its bottom edge
+    int percent = 0;  // already lowered to 100; may be negative
+    Color color = 0;  // the bar colour, explicit
+    int scrolling = 0;
+    int orientation = 0;
+    int brushStyle = 0;
+    const Picture* image = nullptr;
+};
+
+// The rectangles and layout values the control keeps from one paint to the next. Each paint
+// recomputes what it uses before using it.
+struct BarLayout {
+    Rect client;
+    Rect fill;
+    Rect gapRect;
+    Rect textBox;
+    int blockWidth = 0;
+    int gap = 0;
+    double fraction = 0.0;
+    int fillRight = 0;
+    int fillTop = 0;
+};
+
+// Paints the fill mode `state.scrolling` onto a surface already cleared to its background.
+// Values outside 0 to 9 paint as mode 1.
+void PaintFillMode(Surface& s, const BarState& state, BarLayout& layout);
+
+}  // namespace vl::progress

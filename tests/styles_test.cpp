@@ -1,0 +1,596 @@
+#include <gtest/gtest.h>
+
+#include <QJsonObject>
+#include <QWidget>
+#include <array>
+#include <map>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "controls/button/button.h"
+#include "controls/button/styles/face.h"
+#include "controls/button/styles/plain_styles.h"
+#include "platform/property_bag.h"
+#include "platform/syscolors.h"
+
+namespace vl {
+namespace {
+
+// The reference system colours test_main pins.
+constexpr Color kWindow = 0xFFFFFF;
+constexpr Color kHighlight = 0x6A240A;  // R 10, G 36, B 106
+constexpr Color kBtnFace = 0xC8D0D4;    // R 212, G 208, B 200
+constexpr Color kShadow = 0x808080;
+constexpr Color kHilight = 0xFFFFFF;
+constexpr Color kDkShadow = 0x404040;
+constexpr Color k3dLight = 0xDDE3E6;
+
+// The control's own colours, chosen so that their channel averages fall on exact halves.
+constexpr Color kOwnBack = Rgb(201, 120, 50);
+constexpr Color kOwnHighlight = Rgb(20, 90, 161);
+
+// What an earlier paint left on the surface; no rule draws with it.
+constexpr Color kStale = 0x123456;
+// A new control's surface background.
+constexpr Color kDesignBlue = 0xFF0000;
+
+// Averages, an exact half going to the even neighbour.
+constexpr Color kEtchMeet = Rgb(192, 192, 192);     // (255 + 128) / 2 = 191.5 -> 192
+constexpr Color kSysHotInner = Rgb(170, 168, 164);  // (128 + 212) / 2, (128 + 208) / 2, (128 + 200) / 2
+constexpr Color kOwnHotInner = Rgb(110, 105, 106);  // (20 + 201) / 2 = 110.5 -> 110, 105, 105.5 -> 106
+// Lightened by 32: c' = (223 * c) div 255 + 32.
+constexpr Color kSysRestTint = Rgb(217, 213, 206);  // 185 + 32, 181 + 32, 174 + 32
+constexpr Color kOwnRestTint = Rgb(207, 136, 75);   // 175 + 32, 104 + 32, 43 + 32
+// Lightened by 176: c' = (79 * c) div 255 + 176.
+constexpr Color kSysHotTint = Rgb(179, 187, 208);  // 3 + 176, 11 + 176, 32 + 176
+constexpr Color kOwnHotTint = Rgb(182, 203, 225);  // 6 + 176, 27 + 176, 49 + 176
+// Lightened by 128: c' = (127 * c) div 255 + 128.
+constexpr Color kSysPressedTint = Rgb(132, 145, 180);  // 4 + 128, 17 + 128, 52 + 128
+constexpr Color kOwnPressedTint = Rgb(137, 172, 208);  // 9 + 128, 44 + 128, 80 + 128
+
+constexpr int kRest = Button::kStateNormal;
+constexpr int kHot = Button::kStateHot;
+constexpr int kPressed = Button::kStatePressed;
+constexpr int kDisabled = Button::kStateDisabled;
+constexpr int kNew = Button::kStateNone;
+
+// ---------------------------------------------------------------------------------------------
+// Expected pictures, 12 x 10 pixels, one letter a pixel; a legend gives each letter its colour.
+
+constexpr int kArtW = 12;
+constexpr int kArtH = 10;
+using Art = std::array<std::string_view, kArtH>;
+using Legend = std::map<char, Color>;
+
+// Two rings: 'a' and 'A' the outer one's top-left and bottom-right colours, 'b' and 'B' the
+// inner one's. The bottom and right sides run their full length, so the top-right and
+// bottom-left corners of each ring take its bottom-right colour.
+constexpr Art kDoubleEdge = {
+    "aaaaaaaaaaaA",  //
+    "abbbbbbbbbBA",  //
+    "ab........BA",  //
+    "ab........BA",  //
+    "ab........BA",  //
+    "ab........BA",  //
+    "ab........BA",  //
+    "ab........BA",  //
+    "aBBBBBBBBBBA",  //
+    "AAAAAAAAAAAA",  //
+};
+
+constexpr Art kSingleEdge = {
+    "aaaaaaaaaaaA",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "a..........A",  //
+    "AAAAAAAAAAAA",  //
+};
+
+constexpr Art kPlain = {
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+    "............",  //
+};
+
+// The etched frame of style 3: 's' shadow ring, 'w' light ring, 'm' where they meet, 'x' the
+// state colour (the inner rectangle 4 ... W - 5 by 4 ... H - 5 and the two far corners).
+constexpr Art kEtched = {
+    "sssssssssssx",  //
+    "swwwwwwwwwmw",  //
+    "sw........sw",  //
+    "sw........sw",  //
+    "sw..xxxx..sw",  //
+    "sw..xxxx..sw",  //
+    "sw........sw",  //
+    "sw........sw",  //
+    "smsssssssssw",  //
+    "xwwwwwwwwwww",  //
+};
+
+// Style 4 hot and pressed: 'o' the outline in the base colour, 'l' the lightened fill.
+constexpr Art kTinted = {
+    "oooooooooooo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "ollllllllllo",  //
+    "oooooooooooo",  //
+};
+
+Legend Raised(Color face) {
+    return {{'.', face}, {'a', k3dLight}, {'A', kDkShadow}, {'b', kHilight}, {'B', kShadow}};
+}
+Legend Sunken(Color face) {
+    return {{'.', face}, {'a', kShadow}, {'A', kHilight}, {'b', kDkShadow}, {'B', k3dLight}};
+}
+Legend RaisedInner(Color face) {
+    return {{'.', face}, {'a', kHilight}, {'A', kShadow}};
+}
+Legend SunkenOuter(Color face) {
+    return {{'.', face}, {'a', kShadow}, {'A', kHilight}};
+}
+Legend Flat(Color face) {
+    return {{'.', face}};
+}
+Legend Etched(Color background, Color state) {
+    return {{'.', background}, {'s', kShadow}, {'w', kWindow}, {'m', kEtchMeet}, {'x', state}};
+}
+Legend Tinted(Color outline, Color fill) {
+    return {{'o', outline}, {'l', fill}};
+}
+
+// Lists every pixel of `s` that differs from the picture; empty when they agree.
+std::string Differences(const Surface& s, const Art& art, const Legend& legend) {
+    std::ostringstream out;
+    if (s.width() != kArtW || s.height() != kArtH) return "the surface is not 12 x 10";
+    for (int y = 0; y < kArtH; ++y) {
+        if (art[y].size() != kArtW) return "row " + std::to_string(y) + " of the picture is not 12 wide";
+        for (int x = 0; x < kArtW; ++x) {
+            const auto it = legend.find(art[y][x]);
+            if (it == legend.end()) {
+                out << "letter '" << art[y][x] << "' has no colour\n";
+                continue;
+            }
+            if (s.pixel(x, y) != it->second) {
+                out << "(" << x << ", " << y << ") is 0x" << std::hex << s.pixel(x, y) << ", expected 0x"
+                    << it->second << std::dec << " ('" << art[y][x] << "')\n";
+            }
+        }
+    }
+    return out.str();
+}
+
+// A face as a renderer sees it on a bare surface. Setting the background is recorded and clears
+// the surface, as the control's own setter does.
+struct BareFace {
+    BareFace(int w, int h, int style, int state, bool custom, Color back = kOwnBack,
+             Color highlight = kOwnHighlight)
+        : surface(w, h, kStale),
+          face{
+              .surface = surface,
+              .setBackColor =
+                  [this](Color c) {
+                      backgrounds.push_back(c);
+                      surface.clear(c);
+                  },
+              .clientRect = {0, 0, w, h},
+              .width = w,
+              .height = h,
+              .buttonState = state,
+              .hasFocus = false,
+              .showFocus = false,
+              .useCustomColors = custom,
+              .backColor = back,
+              .highlightColor = highlight,
+              .fontColor = 0,
+              .fontHighlightColor = 0,
+              .style = style,
+              .nonThemeStyle = 0,
+          } {}
+    BareFace(const BareFace&) = delete;
+    BareFace& operator=(const BareFace&) = delete;
+
+    Surface surface;
+    std::vector<Color> backgrounds;
+    FaceContext face;
+};
+
+class PlainStyles : public ::testing::Test {
+protected:
+    void TearDown() override { PinSysColors(ReferenceSysColors()); }
+};
+
+// ---------------------------------------------------------------------------------------------
+// Every style in every state, with system colours and with the control's own
+
+struct FaceCase {
+    const char* name;
+    int style;
+    int state;
+    bool custom;
+    const Art& art;
+    Legend legend;
+    // The background the renderer sets; none for a renderer that leaves it alone.
+    std::optional<Color> background;
+};
+
+TEST_F(PlainStyles, EveryStyleAndStateDrawsItsFace) {
+    const std::vector<FaceCase> cases = {
+        {"0 at rest", 0, kRest, false, kDoubleEdge, Raised(kBtnFace), kBtnFace},
+        {"0 at rest, own colours", 0, kRest, true, kDoubleEdge, Raised(kOwnBack), kOwnBack},
+        {"0 hot", 0, kHot, false, kDoubleEdge, Raised(kBtnFace), kBtnFace},
+        {"0 hot, own colours", 0, kHot, true, kDoubleEdge, Raised(kOwnHighlight), kOwnHighlight},
+        {"0 pressed", 0, kPressed, false, kDoubleEdge, Sunken(kBtnFace), kBtnFace},
+        {"0 pressed, own colours", 0, kPressed, true, kDoubleEdge, Sunken(kOwnHighlight), kOwnHighlight},
+        {"0 disabled", 0, kDisabled, false, kDoubleEdge, Raised(kBtnFace), kBtnFace},
+        {"0 disabled, own colours: the highlight face", 0, kDisabled, true, kDoubleEdge,
+         Raised(kOwnHighlight), kOwnHighlight},
+        {"0 new, own colours: every state but rest takes the highlight", 0, kNew, true, kDoubleEdge,
+         Raised(kOwnHighlight), kOwnHighlight},
+
+        {"1 at rest", 1, kRest, false, kSingleEdge, RaisedInner(kBtnFace), kBtnFace},
+        {"1 at rest, own colours", 1, kRest, true, kSingleEdge, RaisedInner(kOwnBack), kOwnBack},
+        {"1 hot", 1, kHot, false, kSingleEdge, RaisedInner(kBtnFace), kBtnFace},
+        {"1 hot, own colours", 1, kHot, true, kSingleEdge, RaisedInner(kOwnHighlight), kOwnHighlight},
+        {"1 pressed", 1, kPressed, false, kSingleEdge, SunkenOuter(kBtnFace), kBtnFace},
+        {"1 pressed, own colours", 1, kPressed, true, kSingleEdge, SunkenOuter(kOwnHighlight), kOwnHighlight},
+        {"1 disabled: no edge", 1, kDisabled, false, kPlain, Flat(kBtnFace), kBtnFace},
+        {"1 disabled, own colours: the back face", 1, kDisabled, true, kPlain, Flat(kOwnBack), kOwnBack},
+        {"1 new, own colours: as at rest", 1, kNew, true, kSingleEdge, RaisedInner(kOwnBack), kOwnBack},
+
+        {"2 at rest: no edge", 2, kRest, false, kPlain, Flat(kBtnFace), kBtnFace},
+        {"2 at rest, own colours", 2, kRest, true, kPlain, Flat(kOwnBack), kOwnBack},
+        {"2 hot", 2, kHot, false, kSingleEdge, RaisedInner(kBtnFace), kBtnFace},
+        {"2 hot, own colours", 2, kHot, true, kSingleEdge, RaisedInner(kOwnHighlight), kOwnHighlight},
+        {"2 pressed", 2, kPressed, false, kSingleEdge, SunkenOuter(kBtnFace), kBtnFace},
+        {"2 pressed, own colours", 2, kPressed, true, kSingleEdge, SunkenOuter(kOwnHighlight), kOwnHighlight},
+        {"2 disabled", 2, kDisabled, false, kPlain, Flat(kBtnFace), kBtnFace},
+        {"2 disabled, own colours: the back face", 2, kDisabled, true, kPlain, Flat(kOwnBack), kOwnBack},
+        {"2 new, own colours: as at rest", 2, kNew, true, kPlain, Flat(kOwnBack), kOwnBack},
+
+        {"3 at rest: only the frame shows", 3, kRest, false, kEtched, Etched(kBtnFace, kBtnFace), kBtnFace},
+        {"3 at rest, own colours", 3, kRest, true, kEtched, Etched(kOwnBack, kOwnBack), kOwnBack},
+        {"3 hot: shadow and face averaged", 3, kHot, false, kEtched, Etched(kBtnFace, kSysHotInner),
+         kBtnFace},
+        {"3 hot, own colours: highlight and back averaged", 3, kHot, true, kEtched,
+         Etched(kOwnBack, kOwnHotInner), kOwnBack},
+        {"3 pressed: the shadow colour", 3, kPressed, false, kEtched, Etched(kBtnFace, kShadow), kBtnFace},
+        {"3 pressed, own colours: the highlight", 3, kPressed, true, kEtched, Etched(kOwnBack, kOwnHighlight),
+         kOwnBack},
+        {"3 disabled", 3, kDisabled, false, kEtched, Etched(kBtnFace, kBtnFace), kBtnFace},
+        {"3 disabled, own colours", 3, kDisabled, true, kEtched, Etched(kOwnBack, kOwnBack), kOwnBack},
+        {"3 new, own colours: as at rest", 3, kNew, true, kEtched, Etched(kOwnBack, kOwnBack), kOwnBack},
+
+        {"4 at rest", 4, kRest, false, kPlain, Flat(kSysRestTint), std::nullopt},
+        {"4 at rest, own colours", 4, kRest, true, kPlain, Flat(kOwnRestTint), std::nullopt},
+        {"4 hot", 4, kHot, false, kTinted, Tinted(kHighlight, kSysHotTint), std::nullopt},
+        {"4 hot, own colours", 4, kHot, true, kTinted, Tinted(kOwnHighlight, kOwnHotTint), std::nullopt},
+        {"4 pressed: the stronger tint", 4, kPressed, false, kTinted, Tinted(kHighlight, kSysPressedTint),
+         std::nullopt},
+        {"4 pressed, own colours", 4, kPressed, true, kTinted, Tinted(kOwnHighlight, kOwnPressedTint),
+         std::nullopt},
+        {"4 disabled", 4, kDisabled, false, kPlain, Flat(kSysRestTint), std::nullopt},
+        {"4 disabled, own colours", 4, kDisabled, true, kPlain, Flat(kOwnRestTint), std::nullopt},
+        {"4 new, own colours: as at rest", 4, kNew, true, kPlain, Flat(kOwnRestTint), std::nullopt},
+    };
+    for (const FaceCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFace bare(kArtW, kArtH, c.style, c.state, c.custom);
+        EXPECT_EQ(DrawFace(c.style, bare.face), kIconMarginDefault);
+        EXPECT_EQ(Differences(bare.surface, c.art, c.legend), "");
+        const std::vector<Color> expected =
+            c.background ? std::vector<Color>{*c.background} : std::vector<Color>{};
+        EXPECT_EQ(bare.backgrounds, expected);
+        EXPECT_EQ(bare.face.style, c.style);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// Single pixels at full size, the worked examples among them
+
+struct PixelCheck {
+    int x;
+    int y;
+    Color color;
+};
+
+struct PixelCase {
+    const char* name;
+    std::vector<std::pair<int, Color>> pins;  // system colours changed for this case
+    int style;
+    int state;
+    bool custom;
+    Color back;
+    Color highlight;
+    int w;
+    int h;
+    std::vector<PixelCheck> checks;
+};
+
+TEST_F(PlainStyles, PixelsAtFullSize) {
+    constexpr Color kGrey192 = 0xC0C0C0;
+    constexpr Color kGrey160 = 0xA0A0A0;
+    const std::vector<PixelCase> cases = {
+        {"3 hot on a 0xC0C0C0 face fills the caption rectangle 0xA0A0A0",
+         {{COLOR_BTNFACE, kGrey192}},
+         3,
+         kHot,
+         false,
+         kOwnBack,
+         kOwnHighlight,
+         24,
+         20,
+         {{4, 4, kGrey160},
+          {19, 15, kGrey160},
+          {19, 4, kGrey160},
+          {4, 15, kGrey160},
+          // the band between the frame and the caption rectangle
+          {3, 4, kGrey192},
+          {4, 3, kGrey192},
+          {20, 15, kGrey192},
+          {19, 16, kGrey192},
+          {2, 2, kGrey192},
+          {21, 17, kGrey192},
+          // the far corners take the state colour
+          {0, 19, kGrey160},
+          {23, 0, kGrey160}}},
+        {"3 hot, the frame at 24 x 20",
+         {},
+         3,
+         kHot,
+         false,
+         kOwnBack,
+         kOwnHighlight,
+         24,
+         20,
+         {{0, 0, kShadow},
+          {22, 0, kShadow},
+          {0, 18, kShadow},
+          {22, 17, kShadow},
+          {21, 18, kShadow},
+          {1, 1, kWindow},
+          {23, 1, kWindow},
+          {23, 19, kWindow},
+          {1, 19, kWindow},
+          {22, 19, kWindow},
+          {1, 18, kEtchMeet},
+          {22, 1, kEtchMeet},
+          {0, 19, kSysHotInner},
+          {23, 0, kSysHotInner}}},
+        {"3 at rest: the far corners have the background colour",
+         {},
+         3,
+         kRest,
+         true,
+         kOwnBack,
+         kOwnHighlight,
+         24,
+         20,
+         {{0, 19, kOwnBack}, {23, 0, kOwnBack}, {4, 4, kOwnBack}, {3, 3, kOwnBack}}},
+        {"3 at the smallest size keeps a caption rectangle 4 ... 15",
+         {},
+         3,
+         kPressed,
+         false,
+         kOwnBack,
+         kOwnHighlight,
+         20,
+         20,
+         {{4, 4, kShadow},
+          {15, 15, kShadow},
+          {16, 15, kBtnFace},
+          {15, 16, kBtnFace},
+          {3, 4, kBtnFace},
+          {4, 3, kBtnFace}}},
+        {"4 hot: the last pixel has the base colour, the one before it the tint",
+         {},
+         4,
+         kHot,
+         false,
+         kOwnBack,
+         kOwnHighlight,
+         24,
+         20,
+         {{23, 19, kHighlight},
+          {22, 18, kSysHotTint},
+          {0, 0, kHighlight},
+          {1, 1, kSysHotTint},
+          {23, 10, kHighlight},
+          {12, 19, kHighlight}}},
+        {"own colours holding system references are made explicit: 3 hot",
+         {},
+         3,
+         kHot,
+         true,
+         SysColorRef(COLOR_WINDOW),
+         SysColorRef(COLOR_3DDKSHADOW),
+         24,
+         20,
+         // (64 + 255) / 2 = 159.5 -> 160
+         {{10, 10, kGrey160}, {2, 2, kWindow}, {0, 19, kGrey160}}},
+        {"own colours holding system references are made explicit: 1 at rest",
+         {},
+         1,
+         kRest,
+         true,
+         SysColorRef(COLOR_3DDKSHADOW),
+         kOwnHighlight,
+         24,
+         20,
+         {{10, 10, kDkShadow}, {0, 0, kHilight}, {23, 19, kShadow}}},
+        {"own colours holding system references are made explicit: 4 pressed",
+         {},
+         4,
+         kPressed,
+         true,
+         kOwnBack,
+         SysColorRef(COLOR_HIGHLIGHT),
+         24,
+         20,
+         {{10, 10, kSysPressedTint}, {23, 19, kHighlight}}},
+    };
+    for (const PixelCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        PinSysColors(ReferenceSysColors());
+        for (const auto& [index, value] : c.pins) PinSysColor(index, value);
+        BareFace bare(c.w, c.h, c.style, c.state, c.custom, c.back, c.highlight);
+        DrawFace(c.style, bare.face);
+        for (const PixelCheck& p : c.checks) {
+            EXPECT_EQ(bare.surface.pixel(p.x, p.y), p.color) << "(" << p.x << ", " << p.y << ")";
+        }
+    }
+}
+
+TEST_F(PlainStyles, StyleFourAtRestOnAGreyFaceCoversEveryPixel) {
+    PinSysColor(COLOR_BTNFACE, 0xC0C0C0);
+    BareFace bare(24, 20, 4, kRest, false);
+    DrawFace(4, bare.face);
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(bare.surface.pixel(x, y), 0xC7C7C7u) << x << ", " << y;
+    }
+}
+
+TEST_F(PlainStyles, SystemColoursAreReadAtEveryPaint) {
+    BareFace bare(kArtW, kArtH, 1, kHot, false);
+    DrawFace(1, bare.face);
+    EXPECT_EQ(Differences(bare.surface, kSingleEdge, RaisedInner(kBtnFace)), "");
+
+    PinSysColor(COLOR_BTNFACE, 0x00FF00);
+    PinSysColor(COLOR_3DHILIGHT, 0x0000FF);
+    DrawFace(1, bare.face);
+    EXPECT_EQ(Differences(bare.surface, kSingleEdge, {{'.', 0x00FF00}, {'a', 0x0000FF}, {'A', kShadow}}), "");
+}
+
+// The frame on its own, away from the origin, on a surface nothing else has drawn on.
+TEST_F(PlainStyles, EtchedFrameAtAnOffset) {
+    constexpr Color kFace = 0x00AA00;
+    constexpr Color kLight = 0xF0F0F0;
+    constexpr Color kDark = 0x202020;
+    // (240 + 32) / 2 = 136
+    constexpr Color kMeet = 0x888888;
+    constexpr Art kOffsetFrame = {
+        "............",  //
+        "..ssssssssx.",  //
+        "..swwwwwwmw.",  //
+        "..sw.....sw.",  //
+        "..sw.....sw.",  //
+        "..sw.....sw.",  //
+        "..sw.....sw.",  //
+        "..smssssssw.",  //
+        "..xwwwwwwww.",  //
+        "............",  //
+    };
+    Surface s(kArtW, kArtH, kStale);
+    DrawEtchedFrame(s, 2, 1, 8, 7, kDark, kLight, kFace);
+    EXPECT_EQ(Differences(s, kOffsetFrame,
+                          {{'.', kStale}, {'s', kDark}, {'w', kLight}, {'m', kMeet}, {'x', kFace}}),
+              "");
+}
+
+// ---------------------------------------------------------------------------------------------
+// Through a real button
+
+class PlainStyleButtons : public PlainStyles {
+protected:
+    void SetUp() override {
+        form_ = std::make_unique<QWidget>();
+        form_->resize(200, 100);
+    }
+    void TearDown() override {
+        form_.reset();
+        PlainStyles::TearDown();
+    }
+
+    Button* Placed(int style, QSize size) {
+        auto* b = new Button(form_.get());
+        b->setUserMode(true);
+        b->Restore(PropertyBag::FromJson(QJsonObject{{"style", style}, {"caption", ""}}));
+        b->setGeometry(10, 10, size.width(), size.height());
+        form_->show();
+        b->show();
+        return b;
+    }
+
+    std::unique_ptr<QWidget> form_;
+};
+
+int CountOf(const Surface& s, Color c) {
+    int n = 0;
+    for (int y = 0; y < s.height(); ++y) {
+        for (int x = 0; x < s.width(); ++x) n += s.pixel(x, y) == c;
+    }
+    return n;
+}
+
+TEST_F(PlainStyleButtons, StyleFourNeverSetsTheBackground) {
+    Button* b = Placed(4, {30, 20});
+    ASSERT_EQ(b->ButtonState(), Button::kStateNormal);
+    EXPECT_EQ(b->backColor(), kDesignBlue);
+    EXPECT_EQ(CountOf(b->surface(), kSysRestTint), 30 * 20);
+
+    b->SetStyle(0);
+    EXPECT_EQ(b->backColor(), kBtnFace);
+    EXPECT_EQ(b->surface().pixel(0, 0), k3dLight);
+    EXPECT_EQ(b->surface().pixel(29, 19), kDkShadow);
+    EXPECT_EQ(b->surface().pixel(15, 10), kBtnFace);
+
+    // Back to style 4: the background stays what style 0 set.
+    b->SetStyle(4);
+    EXPECT_EQ(b->backColor(), kBtnFace);
+    EXPECT_EQ(CountOf(b->surface(), kSysRestTint), 30 * 20);
+}
+
+TEST_F(PlainStyleButtons, DisabledStyleZeroTakesTheHighlightFaceAndStyleOneTheBackFace) {
+    Button* b = Placed(0, {30, 20});
+    b->SetUseCustomColors(true);
+    b->SetBackColor(kOwnBack);
+    b->SetHighlightColor(kOwnHighlight);
+    b->SetEnabled(false);
+    ASSERT_EQ(b->ButtonState(), Button::kStateDisabled);
+    EXPECT_EQ(b->backColor(), kOwnHighlight);
+    EXPECT_EQ(b->surface().pixel(15, 10), kOwnHighlight);
+    EXPECT_EQ(b->surface().pixel(0, 0), k3dLight);
+
+    b->SetStyle(1);
+    EXPECT_EQ(b->backColor(), kOwnBack);
+    EXPECT_EQ(CountOf(b->surface(), kOwnBack), 30 * 20);
+}
+
+TEST_F(PlainStyleButtons, StyleThreeDrawsItsFrameAtTheSmallestSize) {
+    Button* b = Placed(3, {20, 20});
+    b->Refresh();
+    const Surface& s = b->surface();
+    EXPECT_EQ(b->backColor(), kBtnFace);
+    EXPECT_EQ(s.pixel(0, 0), kShadow);
+    EXPECT_EQ(s.pixel(19, 19), kWindow);
+    EXPECT_EQ(s.pixel(1, 18), kEtchMeet);
+    EXPECT_EQ(s.pixel(18, 1), kEtchMeet);
+    EXPECT_EQ(s.pixel(0, 19), kBtnFace);
+    EXPECT_EQ(s.pixel(19, 0), kBtnFace);
+    // At rest the 16 x 16 pixels inside the rings and the two far corners are all face.
+    EXPECT_EQ(CountOf(s, kBtnFace), 16 * 16 + 2);
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,71 @@
+// vorlund-gallery: renders one control off-screen through its real code path and writes its
+// drawing surface to a file (see gallery-cli.md for the interface).
+
+#include <QApplication>
+#include <QByteArray>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "command_line.h"
+#include "errors.h"
+#include "render.h"
+#include "sheet.h"
+
+namespace {
+
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+void Report(const char* what) {
+    std::fprintf(stderr, "vorlund-gallery: %s\n", what);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace vl::gallery;
+
+    Command command;
+    try {
+        command = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    } catch (const UsageError& e) {
+        Report(e.what());
+        return kExitUsage;
+    }
+    if (command.kind == Command::Kind::Help) {
+        std::fputs(HelpText(), stdout);
+        return 0;
+    }
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Qt takes options such as --style from the arguments it is given and would read ours as
+    // its own, so it sees only the program name.
+    int qtArgc = 1;
+    char* qtArgv[] = {argv[0], nullptr};
+    QApplication app(qtArgc, qtArgv);
+
+    try {
+        switch (command.kind) {
+            case Command::Kind::Button:
+                RunButton(command);
+                break;
+            case Command::Kind::Progress:
+                RunProgress(command);
+                break;
+            case Command::Kind::Sheet:
+                RunSheet(command.sheetDir);
+                break;
+            case Command::Kind::Help:
+                break;
+        }
+    } catch (const UsageError& e) {
+        Report(e.what());
+        return kExitUsage;
+    } catch (const std::exception& e) {
+        Report(e.what());
+        return kExitFailed;
+    }
+    return 0;
+}
