@@ -4,15 +4,10 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include "app/control_kinds.h"
 #include "controls/button/button.h"
 #include "platform/std_controls.h"
 #include "platform/tab_control.h"
-
-// The designs and the icon live in this library's resources; naming them here keeps the linker
-// from dropping them out of a static library.
-static void InitAppResources() {
-    Q_INIT_RESOURCE(app);
-}
 
 namespace vl {
 namespace {

@@ -3,13 +3,20 @@
 #include "app/clan_store.h"
 #include "app/control_kinds.h"
 #include "app/frm_main.h"
+#include "app/frm_splash.h"
 
+// The program starts at its splash window, which opens the main window when its bar is full.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setQuitOnLastWindowClosed(false);
     vl::RegisterControlKinds();
-    auto* main = new vl::frmMain(vl::ClanStore::ForProgram());
-    main->Show();
+
+    vl::frmMain* main = nullptr;
+    auto* splash = new vl::frmSplash([&main] {
+        main = new vl::frmMain(vl::ClanStore::ForProgram());
+        main->Show();
+    });
+    splash->Show();
     const int rc = QApplication::exec();
     delete main;
     return rc;

@@ -352,11 +352,16 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
     QPainter painter(&image_);
     painter.setClipRect(box);
     painter.setFont(font_);
-    const QRect bounds = painter.boundingRect(box, qflags, text);
-    if (bkMode_ == OPAQUE) painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
     painter.setPen(QColor::fromRgb(ToQRgb(textColor_)));
     painter.setBackgroundMode(Qt::TransparentMode);
-    painter.drawText(box, qflags, text);
+    QRect bounds;
+    if (bkMode_ == OPAQUE) {
+        bounds = painter.boundingRect(box, qflags, text);
+        painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
+    }
+    // Laying text out is the dear part of a paint: with a transparent background it is done
+    // once, and the drawing reports the box it covered.
+    painter.drawText(box, qflags, text, bkMode_ == OPAQUE ? nullptr : &bounds);
     return bounds.height();
 }
 

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+
+#include "platform/form.h"
+
+namespace vl {
+
+class ProgressBar;
+
+// The start-up window: its bar counts to 100, one step per 15 ms tick, and on the tick that
+// reads 100 it opens the main window and goes away.
+class frmSplash : public Form {
+    Q_OBJECT
+
+public:
+    // `showMain` opens the main window; it returns once that window has loaded.
+    explicit frmSplash(std::function<void()> showMain);
+
+    // One tick of Timer1; public so that tests drive the count instead of the wall clock.
+    void Timer1_Timer();
+
+protected:
+    void OnLoad() override;
+
+private:
+    std::function<void()> showMain_;
+    ProgressBar* progress = nullptr;
+};
+
+}  // namespace vl
