@@ -101,71 +101,71 @@ void Form::build(const QJsonObject& design) {
 
     const QJsonArray specs = design.value("controls").toArray();
     for (const QJsonValue& v : specs) {
-        const QJsonObject spec = v.toObject();
-        const QString kind = spec.value("kind").toString();
-        const QString name = spec.value("name").toString();
+        const QJsonObject entry = v.toObject();
+        const QString kind = entry.value("kind").toString();
+        const QString name = entry.value("name").toString();
         if (kind == "Timer") {
             auto* t = new QTimer(this);
             t->setObjectName(name);
             t->setTimerType(Qt::PreciseTimer);
-            t->setInterval(spec.value("interval").toInt());
-            t->setProperty("designEnabled", spec.value("enabled").toBool(true));
+            t->setInterval(entry.value("interval").toInt());
+            t->setProperty("designEnabled", entry.value("enabled").toBool(true));
             timers_.insert(name, t);
             continue;
         }
         QWidget* parent = this;
-        if (spec.contains("container")) {
-            auto* tabs = qobject_cast<TabControl*>(controls_.value(spec.value("container").toString()));
-            if (tabs) parent = tabs->page(spec.value("tab").toInt());
+        if (entry.contains("container")) {
+            auto* tabs = qobject_cast<TabControl*>(controls_.value(entry.value("container").toString()));
+            if (tabs) parent = tabs->page(entry.value("tab").toInt());
         }
-        if (QWidget* w = makeControl(spec, parent)) controls_.insert(name, w);
+        if (QWidget* w = makeControl(entry, parent)) controls_.insert(name, w);
     }
 }
 
-QWidget* Form::makeControl(const QJsonObject& spec, QWidget* parent) {
-    const QString kind = spec.value("kind").toString();
-    const QRect geometry(TwipsToPixels(spec.value("left").toInt()), TwipsToPixels(spec.value("top").toInt()),
-                         TwipsToPixels(spec.value("width").toInt()),
-                         TwipsToPixels(spec.value("height").toInt()));
-    const QFont font = spec.contains("font")
-                           ? PropertyBag::FontFromJson(spec.value("font").toObject(), this->font())
+QWidget* Form::makeControl(const QJsonObject& entry, QWidget* parent) {
+    const QString kind = entry.value("kind").toString();
+    const QRect geometry(
+        TwipsToPixels(entry.value("left").toInt()), TwipsToPixels(entry.value("top").toInt()),
+        TwipsToPixels(entry.value("width").toInt()), TwipsToPixels(entry.value("height").toInt()));
+    const QFont font = entry.contains("font")
+                           ? PropertyBag::FontFromJson(entry.value("font").toObject(), this->font())
                            : this->font();
     QWidget* w = nullptr;
 
     if (Factories().contains(kind)) {
         UserControl* uc = Factories().value(kind)(parent);
-        uc->setName(spec.value("name").toString());
+        uc->setName(entry.value("name").toString());
         uc->setUserMode(true);
         uc->setControlFont(font);
-        if (spec.contains("bag")) {
-            uc->Restore(PropertyBag::FromJson(spec.value("bag").toObject()));
+        if (entry.contains("bag")) {
+            uc->Restore(PropertyBag::FromJson(entry.value("bag").toObject()));
         } else {
             uc->InitNew();
         }
         w = uc;
     } else if (kind == "Label") {
-        auto* l = new Label(spec.value("caption").toString(), parent);
-        l->setAlignment(LabelAlignment(spec.value("alignment").toString()));
-        l->setWordWrap(spec.value("wordWrap").toBool(false));
-        if (spec.contains("foreColor")) {
+        auto* l = new Label(entry.value("caption").toString(), parent);
+        l->setAlignment(LabelAlignment(entry.value("alignment").toString()));
+        l->setWordWrap(entry.value("wordWrap").toBool(false));
+        if (entry.contains("foreColor")) {
             QPalette p = l->palette();
             p.setColor(QPalette::WindowText,
-                       ToQColor(static_cast<Color>(spec.value("foreColor").toInteger())));
+                       ToQColor(static_cast<Color>(entry.value("foreColor").toInteger())));
             l->setPalette(p);
         }
         w = l;
     } else if (kind == "TextBox") {
         auto* t = new TextBox(parent);
-        t->setText(spec.value("text").toString());
-        if (spec.contains("backColor")) {
+        t->setText(entry.value("text").toString());
+        if (entry.contains("backColor")) {
             QPalette p = t->palette();
-            p.setColor(QPalette::Base, ToQColor(static_cast<Color>(spec.value("backColor").toInteger())));
+            p.setColor(QPalette::Base, ToQColor(static_cast<Color>(entry.value("backColor").toInteger())));
             t->setPalette(p);
         }
         w = t;
     } else if (kind == "MultiLineTextBox") {
         auto* t = new MultiLineTextBox(parent);
-        t->SetText(spec.value("text").toString());
+        t->SetText(entry.value("text").toString());
         w = t;
     } else if (kind == "ListBox") {
         w = new ListBox(parent);
@@ -174,16 +174,16 @@ QWidget* Form::makeControl(const QJsonObject& spec, QWidget* parent) {
     } else if (kind == "TabControl") {
         auto* tabs = new TabControl(parent);
         QStringList captions;
-        for (const QJsonValue& c : spec.value("tabs").toArray()) captions.append(c.toString());
+        for (const QJsonValue& c : entry.value("tabs").toArray()) captions.append(c.toString());
         tabs->setTabFont(font);
-        tabs->setTabs(captions, spec.value("tabsPerRow").toInt(3),
-                      TwipsToPixels(spec.value("tabHeight").toInt()));
+        tabs->setTabs(captions, entry.value("tabsPerRow").toInt(3),
+                      TwipsToPixels(entry.value("tabHeight").toInt()));
         w = tabs;
     } else {
         w = createControl(kind, parent);
     }
     if (!w) return nullptr;
-    w->setObjectName(spec.value("name").toString());
+    w->setObjectName(entry.value("name").toString());
     if (!qobject_cast<UserControl*>(w)) w->setFont(font);
     w->setGeometry(geometry);
     return w;

@@ -50,7 +50,7 @@ protected:
 
 private:
     void build(const QJsonObject& design);
-    QWidget* makeControl(const QJsonObject& spec, QWidget* parent);
+    QWidget* makeControl(const QJsonObject& entry, QWidget* parent);
 
     QString designResource_;
     bool loaded_ = false;

@@ -55,7 +55,7 @@ QStyleOptionButton PushButtonOption(QWidget* window, int stateId, const QRect& r
     // A theme has no look for an inactive window, so every state is drawn as in the active one.
     QStyle::State state = QStyle::State_Active;
     switch (stateId) {
-        // State 0 asks for the part's common look, which a theme draws as the normal one; a newly
+        // State 0 asks for the push button's common look, which a theme draws as the normal one; a newly
         // placed button paints in it before its first event.
         case 0:
         case PBS_NORMAL:
@@ -141,7 +141,7 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
         QImage& image = surface.image();
         const Rect visible{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, image.width()),
                            std::min(clip.bottom, image.height())};
-        // Nothing of the part would show: there is nothing to draw, which is not a failure.
+        // Nothing of the bevel would show: there is nothing to draw, which is not a failure.
         if (visible.isEmpty() || rect.isEmpty()) return kThemeOk;
 
         const QStyleOptionButton option =

@@ -55,7 +55,7 @@ void UserControl::PaintPicture(const Picture& picture, int x, int y, int w, int 
     const QImage src = picture.image().convertToFormat(QImage::Format_ARGB32);
     const int sw = src.width();
     const int sh = src.height();
-    // Only the part of the destination that lies on the surface is visited, so a huge scale
+    // Only the portion of the destination that lies on the surface is visited, so a huge scale
     // costs no more than the surface itself.
     const int fromX = std::max(x, 0);
     const int toX = static_cast<int>(std::min<qint64>(qint64{x} + w, surface_.width()));

@@ -1073,7 +1073,7 @@ TEST(ProgressBarText, DrawnCentredInItsColours) {
                 break;
         }
         // A two-colour bar draws the first colour unless the fill has passed the whole text,
-        // then the part left of the fill edge in the second colour.
+        // then the stretch left of the fill edge in the second colour.
         if (!(c.overlay && edge > box.right)) DrawTextOn(expected, c.text, font, box, c.colour);
         if (c.overlay && edge >= box.left) {
             box.right = static_cast<int>(std::nearbyint(edge));

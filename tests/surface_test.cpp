@@ -101,7 +101,7 @@ const LineCase kLines[] = {
     {"clipped right start", 12, 2, 5, 2, {{6, 2}, {7, 2}, {8, 2}, {9, 2}}},
     {"clipped top start", 1, -5, 1, 2, {{1, 0}, {1, 1}}},
     {"outside", 0, -1, 9, -1, {}},
-    // (-3, -1) to (7, 3): y = round(0.4 i); the part on the surface must keep the same steps.
+    // (-3, -1) to (7, 3): y = round(0.4 i); the stretch on the surface must keep the same steps.
     {"slanted clipped", -3, -1, 7, 3, {{0, 0}, {1, 1}, {2, 1}, {3, 1}, {4, 2}, {5, 2}, {6, 3}}},
     {"slanted clipped reversed",
      7,

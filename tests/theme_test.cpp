@@ -184,7 +184,7 @@ TEST_F(ThemeTest, DrawingStaysInsideTheRectangleAndTheClip) {
         const char* name;
         Rect rect;
         Rect clip;
-        Rect painted;  // where the part may show: the rectangle within the clip and the surface
+        Rect painted;  // where the bevel may show: the rectangle within the clip and the surface
     };
     const std::vector<Case> cases = {
         {"clip wider than the rectangle", {10, 5, 50, 35}, {0, 0, 60, 40}, {10, 5, 50, 35}},

@@ -569,7 +569,7 @@ void Button::DrawIcon(int iconMargin) {
     } else if (buttonState_ == kStateHot && style_ == 4) {
         // Style 4 lifts a hot icon: its grey shadow stays where it rests and the icon itself
         // moves up and left. Every pixel of the (size + 1)-square that differs from the face
-        // colour at (1, 1) turns grey, caption included. Only the part on the surface is
+        // colour at (1, 1) turns grey, caption included. Only what lies on the surface is
         // visited; off the surface nothing could change anyway.
         Surface& s = surface();
         PaintPicture(*icon_, x, y, size, size);

@@ -35,7 +35,7 @@ void CenterTextBox(Surface& s, const QString& text, const BarState& st, Rect& bo
     box.bottom = box.top + size.height();
 }
 
-// Redraws the part of the text that lies over the fill of a two-colour bar in the second colour.
+// Redraws the portion of the text that lies over the fill of a two-colour bar in the second colour.
 void DrawOverlayText(Surface& s, const QString& text, const BarState& st, const QFont& font, Rect& box) {
     const QFont previous = s.font();
     s.setFont(font);

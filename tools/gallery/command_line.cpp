@@ -262,9 +262,9 @@ std::set<std::string> ApplyOptions(const OptionTable& table, const std::vector<s
         if (it == table.end()) {
             throw UsageError("unknown option " + Quoted(arg) + " for " + std::string(command));
         }
-        const OptionSpec& spec = it->second;
+        const OptionSpec& option = it->second;
         std::string_view value;
-        if (spec.takesValue) {
+        if (option.takesValue) {
             if (inlineValue) {
                 value = *inlineValue;
             } else if (i + 1 < args.size()) {
@@ -275,7 +275,7 @@ std::set<std::string> ApplyOptions(const OptionTable& table, const std::vector<s
         } else if (inlineValue) {
             throw UsageError("option " + Quoted(arg) + " takes no value");
         }
-        spec.apply(arg, value);
+        option.apply(arg, value);
         seen.insert(std::string(arg));
     }
     return seen;
