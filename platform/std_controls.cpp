@@ -56,7 +56,10 @@ void ListBox::AddItems(const QStringList& items) {
 
 void ListBox::RemoveItem(int index) {
     if (index < 0 || index >= model_.rowCount()) return;
+    const bool wasSelected = index == ListIndex();
     model_.removeRows(index, 1);
+    // Qt would hand the selection to the next entry; a second Delete must not take that one too.
+    if (wasSelected) SetListIndex(-1);
 }
 
 void ListBox::Clear() {

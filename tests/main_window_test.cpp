@@ -251,6 +251,10 @@ TEST_F(MainWindowTest, DeleteThenSaveOrExit) {
     ctl<ListBox>("lstMembers")->SetListIndex(0);
     click("cmdDelMember");
     EXPECT_EQ(items("lstMembers"), QStringList{"Name: B | Rank: "});
+    // The deleted entry took the selection with it: a second Delete removes nothing more.
+    EXPECT_EQ(ctl<ListBox>("lstMembers")->ListIndex(), -1);
+    click("cmdDelMember");
+    EXPECT_EQ(items("lstMembers"), QStringList{"Name: B | Rank: "});
     click("cmdExit");
     EXPECT_EQ(exits_, 1);
     EXPECT_EQ(ReadBytes(path("Members.dat")), old);  // Exit saves nothing
