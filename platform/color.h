@@ -47,8 +47,14 @@ constexpr Color FromQRgb(std::uint32_t argb) {
 // Every real-to-integer conversion of a drawing rule rounds half to even (2.5 -> 2, 3.5 -> 4).
 // nearbyint honours the current rounding mode, which is round-to-nearest-even unless someone
 // changed it; nothing in this program does.
+// Values beyond the int range saturate (and NaN gives 0): converting them would be undefined,
+// and a position that far off the surface draws the same either way.
 inline int RoundHalfEven(double v) {
-    return static_cast<int>(std::nearbyint(v));
+    if (!(v == v)) return 0;
+    const double r = std::nearbyint(v);
+    if (r >= 2147483647.0) return 2147483647;
+    if (r <= -2147483648.0) return -2147483647 - 1;
+    return static_cast<int>(r);
 }
 
 inline constexpr int kTwipsPerPixel = 15;

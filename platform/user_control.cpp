@@ -1,8 +1,10 @@
 #include "user_control.h"
 
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QStyleHints>
 #include <algorithm>
 
 namespace vl {
@@ -132,12 +134,26 @@ void UserControl::hideEvent(QHideEvent*) {
 void UserControl::mousePressEvent(QMouseEvent* e) {
     const int b = HostButton(e->button());
     if (!b) return;
+    lastPressButton_ = b;
+    lastPressTime_ = e->timestamp();
+    // A fresh press starts a new click, even if the release of a double click never came.
+    secondPressIsDouble_ = false;
     OnMouseDown(b, e->position().toPoint().x(), e->position().toPoint().y());
 }
 
 void UserControl::mouseDoubleClickEvent(QMouseEvent* e) {
     const int b = HostButton(e->button());
     if (!b) return;
+    // Qt pairs two quick presses wherever they land; a double click is two presses on this
+    // control, so a second press whose first went elsewhere is a single press here.
+    const bool firstPressHere =
+        b == lastPressButton_ &&
+        e->timestamp() - lastPressTime_ <=
+            static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    if (!firstPressHere) {
+        mousePressEvent(e);
+        return;
+    }
     // The release that ends a double click raises no second Click.
     secondPressIsDouble_ = true;
     OnDblClick();

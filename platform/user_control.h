@@ -122,6 +122,10 @@ private:
     bool userMode_ = true;
     bool terminated_ = false;
     bool secondPressIsDouble_ = false;
+    // The last press this control received, to tell its own double clicks from Qt's pairing of
+    // a press elsewhere with one here.
+    int lastPressButton_ = 0;
+    quint64 lastPressTime_ = 0;
     QString name_;
     QString extToolTip_;
 };

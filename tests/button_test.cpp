@@ -553,25 +553,47 @@ TEST_F(ButtonTest, OtherMouseButtonsNeitherPressNorClick) {
     }
 }
 
+// The state a button shows as each release reaches it, before the release itself is handled.
+class StateAtRelease : public QObject {
+public:
+    explicit StateAtRelease(Button* b) : button_(b) { b->installEventFilter(this); }
+    std::vector<int> states;
+
+protected:
+    bool eventFilter(QObject*, QEvent* e) override {
+        if (e->type() == QEvent::MouseButtonRelease) states.push_back(button_->ButtonState());
+        return false;
+    }
+
+private:
+    Button* button_;
+};
+
 TEST_F(ButtonTest, DoubleClickRaisesOneClickAndShowsTheSecondPress) {
     Button* b = Restored({{"style", kNoFaceStyle}});
     QSignalSpy clicks(b, &Button::Click);
-    // The host's double click: press, release, then the second press as DblClick.
-    QTest::mousePress(b, Qt::LeftButton);
-    QTest::mouseRelease(b, Qt::LeftButton);
-    QTest::mouseDClick(b, Qt::LeftButton);
-    EXPECT_EQ(b->ButtonState(), Button::kStatePressed);
-    QTest::mouseRelease(b, Qt::LeftButton);
-    EXPECT_EQ(b->ButtonState(), Button::kStateHot);
+    StateAtRelease seen(b);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, Centre(b));
+    EXPECT_EQ(seen.states, (std::vector<int>{Button::kStatePressed, Button::kStatePressed}));
     EXPECT_EQ(clicks.count(), 1);
+    EXPECT_EQ(b->ButtonState(), Button::kStateHot);
 }
 
-TEST_F(ButtonTest, DoubleClickThroughTheWindowRaisesOneClick) {
-    Button* b = Restored({{"style", kNoFaceStyle}});
-    QSignalSpy clicks(b, &Button::Click);
-    QTest::mouseDClick(Window(), Qt::LeftButton, {}, Centre(b));
-    EXPECT_EQ(clicks.count(), 1);
-    EXPECT_EQ(b->ButtonState(), Button::kStateHot);
+TEST_F(ButtonTest, SecondPressOnAnotherControlIsAClickOfItsOwn) {
+    // The upper button hides when clicked, so the second press of a quick double click lands on
+    // the button beneath it, which has seen only that one press.
+    Button* below = Restored({{"style", kNoFaceStyle}});
+    Button* above = Restored({{"style", kNoFaceStyle}});
+    QObject::connect(above, &Button::Click, above, &QWidget::hide);
+    QSignalSpy aboveClicks(above, &Button::Click);
+    QSignalSpy belowClicks(below, &Button::Click);
+    StateAtRelease seen(below);
+    QTest::mouseDClick(Window(), Qt::LeftButton, {}, Centre(below));
+    EXPECT_EQ(aboveClicks.count(), 1);
+    EXPECT_EQ(seen.states, std::vector<int>{Button::kStatePressed});
+    EXPECT_EQ(belowClicks.count(), 1);
+    EXPECT_EQ(below->ButtonState(), Button::kStateHot);
+    EXPECT_EQ(below->LastMouseButton(), UserControl::kLeftButton);
 }
 
 TEST_F(ButtonTest, SpaceStrokeShowsThePressAndClicksOnceEvenAsTheFirstInteraction) {

@@ -673,6 +673,39 @@ TEST(ProgressBarSplash, VerticalHalfFill) {
     for (int x = 0; x < 25; ++x) EXPECT_EQ(bar->surface().pixel(x, 148), row[x]) << "column " << x;
 }
 
+TEST(ProgressBarSplash, LayoutKeptFromThePaint) {
+    struct Case {
+        const char* name;
+        int w, h, mode, orientation, percent;
+        Rect fill;
+        std::optional<Rect> gapRect;  // mode 0 only; the last gap painted
+        int blockWidth;
+        double fraction;
+    };
+    const Case cases[] = {
+        // Gaps at x = 9, 17, ..., 209 <= fill right 211: the last one covers columns 210 and 211.
+        {"mode 0", 425, 25, 0, 0, 50, {3, 0, 425, 25}, Rect{210, 0, 212, 25}, 6, 50 / 98.0},
+        {"mode 1", 425, 25, 1, 0, 50, {3, 0, 425, 25}, std::nullopt, 0, 50 / 98.0},
+        // Gaps at y = 200, 192, ..., 112 >= fill top 104 + 6: the last one covers rows 110 and 111.
+        {"mode 0 upright", 25, 200, 0, 1, 50, {3, 0, 25, 200}, Rect{3, 110, 25, 112}, 6, 1 - 50 / 98.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bar = MakeBar(c.w, c.h, c.mode, c.percent);
+        bar->SetOrientation(c.orientation);
+        const progress::BarLayout& l = bar->Layout();
+        // The fill starts at column 3, but the border takes the whole client rectangle back.
+        EXPECT_EQ(l.client, (Rect{0, 0, c.w, c.h}));
+        EXPECT_EQ(l.fill, c.fill);
+        if (c.gapRect) {
+            EXPECT_EQ(l.gapRect, *c.gapRect);
+        }
+        EXPECT_EQ(l.blockWidth, c.blockWidth);
+        EXPECT_EQ(l.gap, 2);
+        EXPECT_DOUBLE_EQ(l.fraction, c.fraction);
+    }
+}
+
 // ---------------------------------------------------------------------------------------------
 // Every fill mode at 30 x 20
 
@@ -815,6 +848,12 @@ TEST(ProgressBarFillModes, CharacteristicPixels) {
          5,
          0,
          {{1, 10, 0xDE7D7D}, {3, 10, 0xDE7D7D}, {4, 10, 0xCD3535}, {0, 10, kTint25}, {0, 1, kTint10}}},
+        // R = round(-10/101 * 30) = -3: the fill lines run from column 3 leftwards over the outline
+        // in column 0, and the separator falls outside the control.
+        {"mode 5 at -10 %",
+         5,
+         -10,
+         {{0, 10, 0xDE7D7D}, {3, 10, 0xDE7D7D}, {4, 10, 0xCD3535}, {0, 1, kTint10}, {0, 18, kTint10}}},
         // Black background; n = round(0.5 * 25) = 12 (12.5 to even): columns 2 to 14, rows 2 to 17.
         {"mode 6",
          6,
@@ -868,6 +907,7 @@ TEST(ProgressBarFillModes, CharacteristicPixels) {
          0,
          true},
         {"mode 8 at 45 %", 8, 45, {{14, 5, kTile[1][2]}, {15, 5, kWhite}}, 0, true},
+        {"mode 8 at 0 %", 8, 0, {{2, 2, kWhite}, {2, 17, kWhite}, {1, 5, kWhite}}, 0, true},
         {"mode 8 without a picture",
          8,
          50,
@@ -890,6 +930,8 @@ TEST(ProgressBarFillModes, CharacteristicPixels) {
                                {5, 16, C},
                                {12, 16, C},
                                {13, 16, 0xC0C0C0}})},
+        // F = 0: the fill lines cover columns 1 and 2 only, under the border; column 3 is track.
+        {"mode 9 at 0 %", 9, 0, {{1, 10, kShade}, {2, 10, kLight}, {3, 3, 0xF7F7F7}, {3, 10, 0xC0C0C0}}},
     };
     for (const ModeCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QPalette>
+#include <cmath>
+#include <limits>
 
 namespace vl {
 namespace {
@@ -19,6 +21,9 @@ TEST(Color, ChannelsAndRounding) {
     const std::pair<double, int> halves[] = {{0.5, 0},   {1.5, 2},   {2.5, 2},    {3.5, 4},   {-0.5, 0},
                                              {-1.5, -2}, {-2.5, -2}, {2.4999, 2}, {2.5001, 3}};
     for (auto [v, r] : halves) EXPECT_EQ(RoundHalfEven(v), r) << v;
+    EXPECT_EQ(RoundHalfEven(1e12), std::numeric_limits<int>::max());
+    EXPECT_EQ(RoundHalfEven(-1e12), std::numeric_limits<int>::min());
+    EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
 
     EXPECT_EQ(TwipsToPixels(7095), 473);
     EXPECT_EQ(TwipsToPixels(300), 20);

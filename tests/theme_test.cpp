@@ -263,6 +263,8 @@ TEST_F(ThemeTest, StateZeroDrawsTheCommonLookSoANewButtonKeepsItsTheme) {
     EXPECT_EQ(DrawThemeBackground(theme, surface, BP_PUSHBUTTON, 0, {0, 0, 40, 20}, {0, 0, 40, 20}),
               kThemeOk);
     EXPECT_GT(CountOtherThan(surface, kMarker), 0);
+    ASSERT_EQ(drawn_.size(), 1u);
+    EXPECT_EQ(ThemeStateOf(drawn_[0]), PBS_NORMAL);
 
     // A new button is painted by its setters before any event has given it a state.
     Button b;

@@ -29,13 +29,6 @@ Color MixColor(Color c1, Color c2, int alpha) {
     return Rgb(mix(RedOf(c1), RedOf(c2)), mix(GreenOf(c1), GreenOf(c2)), mix(BlueOf(c1), BlueOf(c2)));
 }
 
-int RoundClamped(double v) {
-    const double r = std::nearbyint(v);
-    if (r <= std::numeric_limits<int>::min()) return std::numeric_limits<int>::min();
-    if (r >= std::numeric_limits<int>::max()) return std::numeric_limits<int>::max();
-    return static_cast<int>(r);
-}
-
 void PaintRect(Surface& s, const Rect& r, Color c) {
     s.fillRect(r, Brush::Solid(TranslateSysColor(c)));
 }

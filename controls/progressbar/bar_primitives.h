@@ -18,11 +18,6 @@ Color TintColor(Color c, int amount);
 // translated first.
 Color MixColor(Color c1, Color c2, int alpha);
 
-// Rounds half to even like every other real-to-integer step of the drawing rules, but saturates
-// at the ends of the int range. Only positions far outside any surface ever saturate, and a
-// rectangle edge or line end that far out covers the same on-surface pixels either way.
-int RoundClamped(double v);
-
 // Fills r (right and bottom excluded) with the translated colour.
 void PaintRect(Surface& s, const Rect& r, Color c);
 // Frames r on its inner edge with c itself, untranslated.

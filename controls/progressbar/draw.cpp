@@ -29,8 +29,8 @@ double FillEdge(const BarState& st) {
 
 void CenterTextBox(Surface& s, const QString& text, const BarState& st, Rect& box) {
     const QSize size = s.measureText(text);
-    box.left = progress::RoundClamped(st.width / 2.0 - size.width() / 2.0);
-    box.top = progress::RoundClamped(st.height / 2.0 - size.height() / 2.0);
+    box.left = RoundHalfEven(st.width / 2.0 - size.width() / 2.0);
+    box.top = RoundHalfEven(st.height / 2.0 - size.height() / 2.0);
     box.right = box.left + size.width();
     box.bottom = box.top + size.height();
 }
@@ -43,8 +43,8 @@ void DrawOverlayText(Surface& s, const QString& text, const BarState& st, const 
     if (FillEdge(st) >= box.left) {
         s.setTextColor(st.scrolling == kDarkMode ? progress::TintColor(st.color, 80) : kWhite);
         // The box keeps its left edge and is cut at the fill edge; it stays so until the next paint.
-        box.left = progress::RoundClamped(st.width / 2.0 - (box.right - box.left) / 2.0);
-        box.right = progress::RoundClamped(FillEdge(st));
+        box.left = RoundHalfEven(st.width / 2.0 - (box.right - box.left) / 2.0);
+        box.right = RoundHalfEven(FillEdge(st));
         s.drawText(text, box, DT_SINGLELINE);
     }
     s.setFont(previous);

@@ -73,7 +73,7 @@ constexpr std::array<CornerPixel, 24> kCornerPixels = {{
 
 // percent / denominator * extent, rounded: the fill edge of modes 3 to 9.
 int Share(int percent, double denominator, int extent) {
-    return RoundClamped(percent / denominator * extent);
+    return RoundHalfEven(percent / denominator * extent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -92,12 +92,12 @@ void LayoutBlocks(const BarState& st, BarLayout& l) {
     l.fraction = f;
 
     if (st.orientation == 0) {
-        const int x = RoundClamped(f * (st.width - kFillLeft) + kFillLeft);
+        const int x = RoundHalfEven(f * (st.width - kFillLeft) + kFillLeft);
         l.fillRight = x - (x - kFillLeft) % step;
         if (l.fillRight < kFillLeft) l.fillRight = kFillLeft;
     } else {
         l.fraction = 1 - f;
-        const int y = RoundClamped(st.height * l.fraction);
+        const int y = RoundHalfEven(st.height * l.fraction);
         l.fillTop = y - (y - st.height) % step;
         if (l.fillTop > st.height) l.fillTop = st.height;
     }
@@ -114,7 +114,7 @@ void PaintBlockFillHorizontal(Surface& s, const BarState& st, BarLayout& l) {
         // The group starts 45 pixels left of the fill edge at 0 % and reaches it at 100 %.
         const double lag = (100.0 - st.percent) / 100.0 * kSearchTravel;
         for (int i = 0; i < kSearchBlocks; ++i) {
-            const int left = RoundClamped((l.fillRight + kSearchSpacing * i) - lag);
+            const int left = RoundHalfEven((l.fillRight + kSearchSpacing * i) - lag);
             Gradient(s, TintColor(C, 220 - 40 * i), TintColor(C, 200 - 40 * i), left, 3, kSearchSteps, H - 2,
                      true);
         }
@@ -191,6 +191,9 @@ void DrawBlockBar(Surface& s, const BarState& st, BarLayout& l) {
         PaintBlockFillVertical(s, st, l);
     }
     if (st.scrolling == 0) PaintBlockGaps(s, st, l);
+    // Only the fill and the gaps start at column 3; the border, and the client rectangle kept
+    // for the next paint, span the whole control again.
+    l.client.left = 0;
     DrawBorder(s, st);
 }
 
@@ -252,7 +255,7 @@ void DrawGlossyBar(Surface& s, const BarState& st) {
     const int H = st.height;
     const Color C = st.color;
     const int fill = Share(st.percent, 100.0, W - 4);
-    const int half = RoundClamped((H - 3) / 2.0);
+    const int half = RoundHalfEven((H - 3) / 2.0);
     // track: white to silver above, plain silver below (drawn over the upper half's last rows)
     Gradient(s, kWhite, kSilver, 2, 2, W - 3, half, false);
     Gradient(s, MixColor(kSilver, kBlack, 255), kSilver, 2, half, W - 3, half, false);

@@ -115,7 +115,7 @@ int ProgressBar::Value() const {
     // The getter is no inverse of the setter once Min is not 0; with Min 0 both are exact.
     // A result beyond the int range (a huge percent times a huge Max) saturates.
     const double divisor = min_ > 0 ? min_ : 1;
-    return progress::RoundClamped(percent_ / 100.0 * max_ / divisor);
+    return RoundHalfEven(percent_ / 100.0 * max_ / divisor);
 }
 
 void ProgressBar::SetValue(int cValue) {
