@@ -1,5 +1,7 @@
 #include "frm_splash.h"
 
+#include <QCloseEvent>
+#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/control_kinds.h"
@@ -8,13 +10,24 @@
 namespace vl {
 
 frmSplash::frmSplash(std::function<void()> showMain)
-    : Form(QStringLiteral(":/vorlund/frmSplash.json")), showMain_(std::move(showMain)) {
+    : Form(QStringLiteral(":/vorlund/frmSplash.json")),
+      EndProgram([] { QCoreApplication::exit(0); }),
+      showMain_(std::move(showMain)) {
     InitAppResources();
 }
 
 void frmSplash::OnLoad() {
     progress = control<ProgressBar>("progress");
     connect(timer("Timer1"), &QTimer::timeout, this, &frmSplash::Timer1_Timer);
+}
+
+void frmSplash::closeEvent(QCloseEvent* e) {
+    e->accept();
+    if (isUnloaded()) return;
+    // Closed by other means before the main window opened: that unloads it, so no tick can open
+    // the main window any more, and no window is left to keep the program going.
+    Unload();
+    EndProgram();
 }
 
 void frmSplash::Timer1_Timer() {

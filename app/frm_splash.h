@@ -20,8 +20,12 @@ public:
     // One tick of Timer1; public so that tests drive the count instead of the wall clock.
     void Timer1_Timer();
 
+    // How closing this window while it counts ends the program; tests put their own here.
+    std::function<void()> EndProgram;
+
 protected:
     void OnLoad() override;
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     std::function<void()> showMain_;

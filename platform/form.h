@@ -28,6 +28,7 @@ public:
     ~Form() override;
 
     bool isLoaded() const { return loaded_; }
+    bool isUnloaded() const { return unloaded_; }
     // Builds the controls from the design and runs the load event, once.
     void Load();
     // Loads first if needed, then shows the form centred on the screen.

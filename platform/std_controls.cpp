@@ -1,10 +1,15 @@
 #include "std_controls.h"
 
 #include <QMessageBox>
+#include <QTextDocument>
+#include <limits>
 
 namespace vl {
 
 TextBox::TextBox(QWidget* parent) : QLineEdit(parent) {
+    // Qt cuts a line edit's text at 32767 characters, even text the program sets; a longer
+    // stored value would come back shortened at the next save.
+    setMaxLength(std::numeric_limits<int>::max());
     connect(this, &QLineEdit::textChanged, this, &TextBox::Change);
 }
 
@@ -16,8 +21,11 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString MultiLineTextBox::Text() const {
-    QString t = toPlainText();
-    t.replace(QLatin1Char('\n'), QLatin1String("\r\n"));
+    // toPlainText() would also turn every non-breaking space into a plain one; only the line
+    // breaks are the document's own.
+    QString t = document()->toRawText();
+    t.replace(QChar::ParagraphSeparator, QLatin1String("\r\n"));
+    t.replace(QChar::LineSeparator, QLatin1String("\r\n"));
     return t;
 }
 

@@ -192,6 +192,13 @@ TEST_F(GalleryTest, WritesTheSurfaceAfterTheLastPaint) {
                                             << "--value"
                                             << "1",
          Expected(W, H).all(kDesignBlue).icon(ix + 1, iy + 1)},
+        // As after a click that switched it off: hot, not held down.
+        {"hot toggle button that is off rests hot",
+         ButtonArgs(kNoFaceStyle, 2) + icon << "--button-type"
+                                            << "1"
+                                            << "--value"
+                                            << "0",
+         Expected(W, H).all(kDesignBlue).icon(ix, iy)},
         {"right-aligned icon keeps the margin of 4",
          ButtonArgs(kNoFaceStyle, 1) << "--icon" << path("icon.png") << "--icon-size"
                                      << "4"

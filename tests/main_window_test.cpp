@@ -144,6 +144,33 @@ TEST_F(MainWindowTest, LoadsEveryRecord) {
     EXPECT_EQ(items("lstClanWars"), QStringList{"Clan Name: Foes | Clan Tag: [F]"});
 }
 
+TEST_F(MainWindowTest, StoredValuesComeBackUnchangedWhenSavedUnedited) {
+    struct Case {
+        const char* name;
+        const char* section;
+        const char* key;
+        const char* button;
+        int tab;
+        QString value;
+    };
+    const Case cases[] = {
+        {"non-breaking spaces in the notes", "Notes", "Text", "cmdSaveNotes", 3,
+         u"Rendez-vous\u00A0: 20\u00A0h\r\nnext line"_qs},
+        {"a clan name past 32767 characters", "General", "Clan Name", "cmdSaveClanName", 0,
+         QString(40000, u'n')},
+        {"a rank tag past 32767 characters", "Members", "3", "cmdSaveMembers", 1, QString(33000, u'r')},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(store().WriteSetting(c.section, c.key, c.value).ok) << c.name;
+        open();
+        showTab(c.tab);
+        ASSERT_TRUE(store().WriteSetting(c.section, c.key, QString()).ok) << c.name;
+        click(c.button);
+        const QString back = store().ReadSetting(c.section, c.key);
+        EXPECT_TRUE(back == c.value) << c.name << ": " << back.size() << " characters came back";
+    }
+}
+
 TEST_F(MainWindowTest, MemberCountChangesOnlyWhenLeavingTheMembersTab) {
     ASSERT_TRUE(WriteBytes(path("Members.dat"), "a\r\nb\r\nc\r\n"));
     open();

@@ -32,6 +32,7 @@ protected:
             main_->Show();
             mainLoadedBeforeReturn_ = main_->isLoaded();
         });
+        splash_->EndProgram = [this] { ++exits_; };
         splash_->Show();
         // Ticks are driven by the test, never by the wall clock.
         splash_->timer("Timer1")->stop();
@@ -43,6 +44,7 @@ protected:
     frmMain* main_ = nullptr;
     bool splashUpWhenMainOpened_ = false;
     bool mainLoadedBeforeReturn_ = false;
+    int exits_ = 0;
 };
 
 TEST_F(SplashTest, WindowAndDesign) {
@@ -103,9 +105,25 @@ TEST_F(SplashTest, MainWindowOpensOnTheHundredthTick) {
     EXPECT_TRUE(main_->isVisible());
     EXPECT_FALSE(s.isVisible());
     EXPECT_FALSE(s.timer("Timer1")->isActive());  // it never ticks again
+    EXPECT_EQ(exits_, 0);                         // going away on its own ends nothing
     QTest::qWait(0);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(splash_.isNull());
+}
+
+TEST_F(SplashTest, ClosingItWhileCountingEndsTheProgram) {
+    splash_ =
+        new frmSplash([this] { main_ = new frmMain(ClanStore(dir_.path(), dir_.filePath("settings.ini"))); });
+    splash_->EndProgram = [this] { ++exits_; };
+    splash_->Show();
+    QTimer* timer = splash_->timer("Timer1");
+    ASSERT_TRUE(timer->isActive());
+    splash_->close();
+    EXPECT_EQ(exits_, 1);
+    EXPECT_FALSE(timer->isActive());  // no later tick can open the main window
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(splash_.isNull());
+    EXPECT_EQ(main_, nullptr);
 }
 
 }  // namespace

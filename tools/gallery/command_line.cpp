@@ -36,7 +36,8 @@ button (states: 1 normal, 2 hot, 3 pressed, 4 disabled):
   NonThemeStyle, Style, ButtonType, Value, UseCustomColors, ShowFocus, the four colours,
   Caption, CaptionAlign, Icon, IconAlign, IconSize. It is then sized (the resize step
   runs), put into its state (Enabled set; for 2 and 3 a primary press, for 2 followed by
-  a release off the control, so no Click), focused if asked, and painted once more.
+  a release off the control, so no Click; a toggle button that is off is released as a
+  push button, so it shows hot), focused if asked, and painted once more.
   --focus                raise GotFocus after the state is set
   --custom-colors        UseCustomColors on
   --show-focus           ShowFocus on

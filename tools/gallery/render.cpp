@@ -37,12 +37,21 @@ void SendMouse(QWidget& control, QEvent::Type type, QPointF pos, Qt::MouseButton
 // to true rests it in state 1, a primary press shows it pressed, and a release after the press
 // leaves it hot. The release happens outside the control, as when the pointer slides off before
 // letting go, so the host raises no Click and a toggle button keeps the Value it was given.
+// A toggle button that is off leaves a release still pressed, waiting for the click that would
+// switch it on; it rests hot only once a click has switched it off. So that it shows hot with
+// the Value it was given, it is released as a push button and gets its type back afterwards; a
+// repaint puts a toggle button into state 3 only while its Value is true.
 void PutIntoState(Button& b, int state) {
     b.SetEnabled(state != Button::kStateDisabled);
     if (state != Button::kStatePressed && state != Button::kStateHot) return;
     const QPointF centre(b.width() / 2, b.height() / 2);
     SendMouse(b, QEvent::MouseButtonPress, centre, Qt::LeftButton);
-    if (state == Button::kStateHot) SendMouse(b, QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::NoButton);
+    if (state != Button::kStateHot) return;
+    const int type = b.ButtonType();
+    const bool waitsForClick = type == Button::kToggleButton && !b.Value();
+    if (waitsForClick) b.SetButtonType(0);
+    SendMouse(b, QEvent::MouseButtonRelease, QPointF(-1, -1), Qt::NoButton);
+    if (waitsForClick) b.SetButtonType(type);
 }
 
 void PrintMedian(double micros) {
