@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QResizeEvent>
 #include <memory>
 
 #include "controls/button/button.h"
@@ -37,10 +36,7 @@ std::unique_ptr<vl::Button> MakeButton(int style, int state) {
     b->SetCaption("Save");
     b->SetNonThemeStyle(0);
     b->SetStyle(style);
-    const QSize old = b->size();
-    b->resize(kWidth, kHeight);
-    QResizeEvent resize(b->size(), old);
-    QCoreApplication::sendEvent(b.get(), &resize);
+    b->resizeNow(kWidth, kHeight);
     b->SetEnabled(state != vl::Button::kStateDisabled);
     if (state == vl::Button::kStateHot || state == vl::Button::kStatePressed) {
         Send(*b, QEvent::MouseButtonPress, Qt::LeftButton);

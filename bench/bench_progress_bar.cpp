@@ -4,7 +4,6 @@
 
 #include <QApplication>
 #include <QProgressBar>
-#include <QResizeEvent>
 #include <QTimer>
 
 #include "app/control_kinds.h"
@@ -18,10 +17,7 @@ constexpr int kHeight = 25;
 
 void BM_DrawProgressBar(benchmark::State& st) {
     vl::ProgressBar bar;
-    const QSize old = bar.size();
-    bar.resize(kWidth, kHeight);
-    QResizeEvent resize(bar.size(), old);
-    QCoreApplication::sendEvent(&bar, &resize);
+    bar.resizeNow(kWidth, kHeight);
     bar.SetColor(0x00C00000);
     bar.SetBrushStyle(4);
     bar.SetScrolling(static_cast<int>(st.range(0)));

@@ -1,9 +1,11 @@
 #include "user_control.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QStyleHints>
 #include <algorithm>
 
@@ -87,6 +89,16 @@ void UserControl::PaintPicture(const Picture& picture, int x, int y, int w, int 
 
 void UserControl::setTwipsGeometry(int left, int top, int w, int h) {
     setGeometry(TwipsToPixels(left), TwipsToPixels(top), TwipsToPixels(w), TwipsToPixels(h));
+}
+
+void UserControl::resizeNow(int w, int h) {
+    const QSize old = size();
+    resize(w, h);
+    if (isVisible() || !testAttribute(Qt::WA_PendingResizeEvent)) return;
+    QResizeEvent event(size(), old);
+    QCoreApplication::sendEvent(this, &event);
+    // Delivered now, so showing the control later brings no second one.
+    setAttribute(Qt::WA_PendingResizeEvent, false);
 }
 
 void UserControl::InitNew() {

@@ -61,6 +61,10 @@ public:
     const QString& ToolTipText() const { return extToolTip_; }
     void setToolTipText(const QString& t) { extToolTip_ = t; }
 
+    // Sizes the control and runs its resize handling at once. Qt holds a hidden widget's Resize
+    // back until it is shown; the render tool and the benchmarks never show their controls.
+    void resizeNow(int width, int height);
+
     // Size in twips, as forms place controls.
     void setTwipsGeometry(int left, int top, int width, int height);
 

@@ -4,7 +4,6 @@
 #include <QFocusEvent>
 #include <QImage>
 #include <QMouseEvent>
-#include <QResizeEvent>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -16,17 +15,6 @@
 
 namespace vl::gallery {
 namespace {
-
-// The tool never shows a control: a shown top-level window may be activated by the platform and
-// hand the control the focus on its own. Qt holds a hidden widget's Resize back until it is
-// shown, so the tool delivers the one Resize that the new size calls for itself; the control's
-// own resize handling then runs exactly once, as it would for a placed control.
-void SizeControl(QWidget& control, int w, int h) {
-    const QSize old = control.size();
-    control.resize(w, h);
-    QResizeEvent event(control.size(), old);
-    QCoreApplication::sendEvent(&control, &event);
-}
 
 void SendMouse(QWidget& control, QEvent::Type type, QPointF pos, Qt::MouseButtons buttonsHeld) {
     QMouseEvent event(type, pos, control.mapToGlobal(pos), Qt::LeftButton, buttonsHeld, Qt::NoModifier);
@@ -111,7 +99,9 @@ std::unique_ptr<Button> MakeButton(const ButtonJob& job, const PicturePtr& icon)
     if (job.iconAlign) b->SetIconAlign(*job.iconAlign);
     if (job.iconSize) b->SetIconSize(static_cast<qint16>(*job.iconSize));
 
-    SizeControl(*b, job.width, job.height);
+    // The tool never shows a control: a shown top-level window may be activated by the platform
+    // and hand the control the focus on its own.
+    b->resizeNow(job.width, job.height);
     const Rect client{0, 0, b->width(), b->height()};
     if (b->ClientRect() != client || b->surface().width() != b->width() ||
         b->surface().height() != b->height()) {
@@ -134,7 +124,7 @@ std::unique_ptr<Button> MakeButton(const ButtonJob& job, const PicturePtr& icon)
 
 std::unique_ptr<ProgressBar> MakeProgressBar(const ProgressJob& job, const PicturePtr& image) {
     auto p = std::make_unique<ProgressBar>();
-    SizeControl(*p, job.width, job.height);
+    p->resizeNow(job.width, job.height);
     if (p->surface().width() != job.width || p->surface().height() != job.height) {
         throw RenderError("the progress bar did not take the size " + std::to_string(job.width) + " x " +
                           std::to_string(job.height));
