@@ -1,13 +1,16 @@
 #include "clan_store.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QDir>
-#include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
 #include <QSettings>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
-#include <memory>
+#include <optional>
 
 #include "platform/codepage.h"
 
@@ -15,64 +18,225 @@ namespace vl {
 namespace {
 
 const QString kApplication = QStringLiteral("Quelbax");
-
-std::unique_ptr<QSettings> OpenSettings(const QString& file) {
-    if (file.isEmpty()) {
-        return std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope, kApplication);
-    }
-    return std::make_unique<QSettings>(file, QSettings::IniFormat);
-}
+const QString kLockFile = QStringLiteral("Vorlund.lock");
 
 QString SettingsKey(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
 
+QString Shown(const QString& path) {
+    return QDir::toNativeSeparators(path);
+}
+
+// Where Qt keeps the user's settings of this application, worked out without opening it: Qt
+// would open whatever stands there, and a named pipe would block the program for good.
+QString UserSettingsFile() {
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation) + QLatin1Char('/') +
+           kApplication + QStringLiteral(".conf");
+}
+
+// Qt reads a settings file only through a path, and keeps what it read in a cache shared by the
+// whole process, keyed by that path and trusted while the file's size and time look unchanged.
+// Each parse here reads a private copy under a name never used before, so that what it sees is
+// exactly the bytes given, and what it writes is checked by a parse of its own.
+class PrivateSettings {
+public:
+    explicit PrivateSettings(QByteArrayView bytes) {
+        if (!dir_.isValid()) {
+            error_ = QStringLiteral("no private copy could be made in %1 (%2)")
+                         .arg(Shown(QDir::tempPath()), dir_.errorString());
+            return;
+        }
+        path_ = dir_.filePath(QStringLiteral("settings.conf"));
+        if (const int e = WriteScratchFile(path_, bytes)) {
+            error_ = QStringLiteral("no private copy could be made in %1 (%2)")
+                         .arg(Shown(QDir::tempPath()), DescribeFileError(e));
+            return;
+        }
+        settings_.emplace(path_, QSettings::IniFormat);
+    }
+
+    bool ok() const { return settings_.has_value(); }
+    const QString& error() const { return error_; }
+    const QString& path() const { return path_; }
+    QSettings& settings() { return *settings_; }
+
+    QHash<QString, QVariant> all() {
+        QHash<QString, QVariant> out;
+        for (const QString& key : settings_->allKeys()) out.insert(key, settings_->value(key));
+        return out;
+    }
+
+private:
+    QTemporaryDir dir_{QDir::tempPath() + QStringLiteral("/vorlund-XXXXXX")};
+    QString path_;
+    QString error_;
+    std::optional<QSettings> settings_;  // after dir_, so that it is gone before the folder is
+};
+
+QString UnreadableReason(const FileReadResult& r, const QString& path) {
+    switch (r.kind) {
+        case PathKind::Folder:
+            return QStringLiteral("%1 is a folder, not a file").arg(Shown(path));
+        case PathKind::Other:
+            return QStringLiteral("%1 is not a regular file (it is a named pipe, a device or the like)")
+                .arg(Shown(path));
+        case PathKind::BrokenLink:
+            return QStringLiteral("%1 is a link to a file that does not exist").arg(Shown(path));
+        case PathKind::Missing:
+        case PathKind::RegularFile:
+            break;
+    }
+    return QStringLiteral("%1 could not be read (%2)").arg(Shown(path), DescribeFileError(r.error));
+}
+
+// Why the safe writer did not replace `path`, in a sentence that says what became of the file.
+QString WriterFailure(const SafeFileWriter& file, const QString& path) {
+    const QString shown = Shown(path);
+    const QString why = DescribeFileError(file.error());
+    switch (file.kind()) {
+        case PathKind::Folder:
+            return QStringLiteral("%1 is a folder, so nothing can be written there.").arg(shown);
+        case PathKind::Other:
+            return QStringLiteral(
+                       "%1 is not a regular file (it is a named pipe, a device or the like), so it "
+                       "was not replaced.")
+                .arg(shown);
+        case PathKind::BrokenLink:
+            return QStringLiteral("%1 is a link to a file that does not exist, so nothing was written.")
+                .arg(shown);
+        case PathKind::Missing:
+            return QStringLiteral("%1 could not be written (%2), so nothing was saved.").arg(shown, why);
+        case PathKind::RegularFile:
+            break;
+    }
+    if (file.fileRefused())
+        return QStringLiteral("%1 cannot be written (%2), so it was not saved.").arg(shown, why);
+    return QStringLiteral("%1 could not be written (%2); the previous file was kept.").arg(shown, why);
+}
+
+// Writes `bytes` over `path` through the safe writer; an empty string on success.
+QString ReplaceFile(const QString& path, QByteArrayView bytes) {
+    SafeFileWriter file(path);
+    if (file.open() && file.write(bytes) && file.commit()) return {};
+    return WriterFailure(file, path);
+}
+
 }  // namespace
 
+QString SettingsSnapshot::value(const QString& section, const QString& key) const {
+    return values.value(SettingsKey(section, key));
+}
+
 ClanStore::ClanStore(QString folder, QString settingsFile)
-    : folder_(std::move(folder)), settingsFile_(std::move(settingsFile)) {}
+    : folder_(std::move(folder)),
+      settingsFile_(settingsFile.isEmpty() ? UserSettingsFile() : std::move(settingsFile)) {}
 
 ClanStore ClanStore::ForProgram() {
     return ClanStore(QCoreApplication::applicationDirPath());
 }
 
+SettingsSnapshot ClanStore::ReadSettings() const {
+    SettingsSnapshot snapshot;
+    const FileReadResult file = ReadRegularFile(settingsFile_);
+    if (file.kind == PathKind::Missing && file.error == 0) return snapshot;
+    if (!file.ok()) {
+        snapshot.ok = false;
+        snapshot.error = UnreadableReason(file, settingsFile_);
+        return snapshot;
+    }
+    PrivateSettings parsed(file.bytes);
+    if (!parsed.ok()) {
+        snapshot.ok = false;
+        snapshot.error = QStringLiteral("%1 could not be read: %2").arg(Shown(settingsFile_), parsed.error());
+        return snapshot;
+    }
+    snapshot.damaged = parsed.settings().status() == QSettings::FormatError;
+    for (const QString& key : parsed.settings().allKeys()) {
+        snapshot.values.insert(key, parsed.settings().value(key).toString());
+    }
+    return snapshot;
+}
+
 QString ClanStore::ReadSetting(const QString& section, const QString& key) const {
-    auto settings = OpenSettings(settingsFile_);
-    return settings->value(SettingsKey(section, key), QString()).toString();
+    return ReadSettings().value(section, key);
 }
 
 StoreResult ClanStore::WriteSetting(const QString& section, const QString& key, const QString& value) const {
-    auto settings = OpenSettings(settingsFile_);
-    const QString where = settings->fileName();
-    if (!settings->isWritable()) {
-        return StoreResult::Failure(QStringLiteral("The settings file %1 cannot be written.").arg(where));
+    return WriteSettings({{section, key, value}});
+}
+
+StoreResult ClanStore::WriteSettings(const QList<SettingEntry>& entries) const {
+    const QString where = Shown(settingsFile_);
+    const FileReadResult old = ReadRegularFile(settingsFile_);
+    if (!old.ok()) {
+        // Whatever else the file holds would be lost with it.
+        return StoreResult::Failure(
+            QStringLiteral("%1, so it was not replaced.").arg(UnreadableReason(old, settingsFile_)));
     }
-    const QString fullKey = SettingsKey(section, key);
-    const QVariant before = settings->value(fullKey);
-    settings->setValue(fullKey, value);
-    settings->sync();
-    const QSettings::Status status = settings->status();
-    if (status != QSettings::NoError) {
-        // QSettings keeps the unsaved value in a process-wide cache and would slip it into the
-        // file at the next successful save of any other entry; put the old one back.
-        if (before.isValid()) {
-            settings->setValue(fullKey, before);
-        } else {
-            settings->remove(fullKey);
+
+    // The new file is made and checked in private first; the real one is replaced only by the
+    // checked writer, because Qt's own save reports success when a full disk cut it short.
+    QHash<QString, QVariant> expected;
+    QByteArray bytes;
+    {
+        PrivateSettings draft(old.bytes);
+        if (!draft.ok()) {
+            return StoreResult::Failure(
+                QStringLiteral("The new settings could not be prepared: %1. %2 was left as it was.")
+                    .arg(draft.error(), where));
         }
+        if (draft.settings().status() == QSettings::FormatError) {
+            const DamagedCopy copy = KeepDamagedSettingsCopy();
+            if (!copy.ok) {
+                return StoreResult::Failure(
+                    QStringLiteral("%1 is damaged, and a copy of it could not be kept beside it (%2), so "
+                                   "it was left untouched.")
+                        .arg(where, copy.error));
+            }
+        }
+        for (const SettingEntry& e : entries)
+            draft.settings().setValue(SettingsKey(e.section, e.key), e.value);
+        draft.settings().sync();
+        expected = draft.all();
+        const FileReadResult drafted = ReadRegularFile(draft.path());
+        bytes = drafted.bytes;
+        if (draft.settings().status() == QSettings::AccessError || !drafted.ok()) expected.clear();
     }
-    switch (status) {
-        case QSettings::NoError:
-            return StoreResult::Success();
-        case QSettings::AccessError:
-            return StoreResult::Failure(
-                QStringLiteral("The settings file %1 cannot be written (no permission, or the disk is full).")
-                    .arg(where));
-        case QSettings::FormatError:
-            return StoreResult::Failure(
-                QStringLiteral("The settings file %1 is damaged and was left untouched.").arg(where));
+    PrivateSettings check(bytes);
+    if (expected.isEmpty() || !check.ok() || check.all() != expected) {
+        return StoreResult::Failure(
+            QStringLiteral("The new settings could not be prepared in full in %1 (its disk may be full). "
+                           "%2 was left as it was.")
+                .arg(Shown(QDir::tempPath()), where));
     }
+
+    QDir().mkpath(QFileInfo(settingsFile_).absolutePath());
+    if (const QString why = ReplaceFile(settingsFile_, bytes); !why.isEmpty())
+        return StoreResult::Failure(why);
     return StoreResult::Success();
+}
+
+DamagedCopy ClanStore::KeepDamagedSettingsCopy() const {
+    const FileReadResult file = ReadRegularFile(settingsFile_);
+    if (!file.ok() || file.kind != PathKind::RegularFile) return {};
+    {
+        PrivateSettings parsed(file.bytes);
+        if (!parsed.ok()) return {false, {}, parsed.error()};
+        if (parsed.settings().status() != QSettings::FormatError) return {};
+    }
+    const QFileInfo info(settingsFile_);
+    const QDir folder = info.absoluteDir();
+    const QString stem = info.fileName() + QStringLiteral(".damaged");
+    for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::Files)) {
+        if (ReadRegularFile(folder.filePath(name)).bytes == file.bytes)
+            return {true, folder.filePath(name), {}};
+    }
+    const QString base = folder.filePath(stem + QDateTime::currentDateTime().toString("-yyyyMMdd-HHmmss"));
+    QString copy = base;
+    for (int n = 2; KindOfPath(copy) != PathKind::Missing; ++n) copy = base + QStringLiteral("-%1").arg(n);
+    if (const QString why = ReplaceFile(copy, file.bytes); !why.isEmpty()) return {false, {}, why};
+    return {true, copy, {}};
 }
 
 QStringList SplitListFile(QByteArrayView bytes) {
@@ -105,42 +269,34 @@ QStringList SplitListFile(QByteArrayView bytes) {
 
 ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
     const QString path = QDir(folder_).filePath(fileName);
-    const QFileInfo info(path);
-    if (!info.exists()) return {};
-    if (info.isDir()) {
-        return {false,
-                {},
-                QStringLiteral("%1 is a folder, not a list file.").arg(QDir::toNativeSeparators(path))};
+    const FileReadResult file = ReadRegularFile(path);
+    ListLoadResult result;
+    if (file.ok()) {
+        result.lines = SplitListFile(file.bytes);
+        result.stamp = file.stamp;
+        return result;
     }
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        return {false,
-                {},
-                QStringLiteral("%1 could not be opened: %2.")
-                    .arg(QDir::toNativeSeparators(path), file.errorString())};
-    }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        return {false,
-                {},
-                QStringLiteral("%1 could not be read: %2.")
-                    .arg(QDir::toNativeSeparators(path), file.errorString())};
-    }
-    return {true, SplitListFile(bytes), {}};
+    result.ok = false;
+    result.notAFile = file.kind != PathKind::RegularFile && file.kind != PathKind::Missing;
+    result.error = UnreadableReason(file, path) + QLatin1Char('.');
+    return result;
+}
+
+FileStamp ClanStore::StampListFile(const QString& fileName) const {
+    return StampOfFile(QDir(folder_).filePath(fileName)).stamp;
 }
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
     const QString path = QDir(folder_).filePath(fileName);
-    const QString shown = QDir::toNativeSeparators(path);
-    if (QFileInfo(path).isDir()) {
-        return StoreResult::Failure(
-            QStringLiteral("%1 is a folder, so the list cannot be written there.").arg(shown));
-    }
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        return StoreResult::Failure(
-            QStringLiteral("The folder %1 cannot be written (%2), so %3 was not saved.")
-                .arg(QDir::toNativeSeparators(folder_), file.errorString(), fileName));
+    SafeFileWriter file(path);
+    if (!file.open()) {
+        const int e = file.error();
+        if (file.kind() == PathKind::Missing && (e == EACCES || e == EPERM || e == EROFS)) {
+            return StoreResult::Failure(
+                QStringLiteral("The folder %1 cannot be written (%2), so %3 was not saved.")
+                    .arg(Shown(folder_), DescribeFileError(e), fileName));
+        }
+        return StoreResult::Failure(WriterFailure(file, path));
     }
 
     // Encode and write in slices so that a million-line roster never needs a second copy of
@@ -149,8 +305,7 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
     QByteArray buffer;
     buffer.reserve(kChunk + 4096);
     auto flush = [&]() {
-        if (buffer.isEmpty()) return true;
-        const bool ok = file.write(buffer) == buffer.size();
+        const bool ok = buffer.isEmpty() || file.write(buffer);
         buffer.resize(0);  // keeps the capacity for the next slice
         return ok;
     };
@@ -160,19 +315,28 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
         buffer.append("\r\n", 2);
         if (buffer.size() >= kChunk && !(ok = flush())) break;
     }
-    if (ok) ok = flush();
-    if (!ok) {
-        const QString why = file.errorString();
-        file.cancelWriting();
-        return StoreResult::Failure(
-            QStringLiteral("%1 could not be written (%2); the previous file was kept.").arg(shown, why));
+    if (!ok || !flush() || !file.commit()) return StoreResult::Failure(WriterFailure(file, path));
+    StoreResult result;
+    result.inPlace = file.wroteInPlace();
+    result.stamp = file.stamp();
+    return result;
+}
+
+FolderLock ClanStore::LockFolder() const {
+    FolderLock result;
+    auto lock = std::make_shared<QLockFile>(QDir(folder_).filePath(kLockFile));
+    // A lock whose process has ended is stale whatever its age; Qt checks that itself.
+    lock->setStaleLockTime(0);
+    if (lock->tryLock(0)) {
+        result.lock = std::move(lock);
+        return result;
     }
-    if (!file.commit()) {
-        return StoreResult::Failure(
-            QStringLiteral("%1 could not be written (%2); the previous file was kept.")
-                .arg(shown, file.errorString()));
+    if (lock->error() == QLockFile::LockFailedError) {
+        result.heldByOther = true;
+        QString host, app;
+        lock->getLockInfo(&result.otherPid, &host, &app);
     }
-    return StoreResult::Success();
+    return result;
 }
 
 }  // namespace vl

@@ -1,7 +1,14 @@
 #pragma once
 
+#include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
+#include <memory>
+
+#include "platform/safe_file.h"
+
+class QLockFile;
 
 namespace vl {
 
@@ -9,15 +16,61 @@ namespace vl {
 struct StoreResult {
     bool ok = true;
     QString error;
+    // Saved, but rewritten in place because the folder takes no new files: an interruption
+    // during that save could have damaged the file.
+    bool inPlace = false;
+    // The saved file as it now is on disk (list files only).
+    FileStamp stamp;
 
     static StoreResult Success() { return {}; }
-    static StoreResult Failure(QString why) { return {false, std::move(why)}; }
+    static StoreResult Failure(QString why) {
+        StoreResult r;
+        r.ok = false;
+        r.error = std::move(why);
+        return r;
+    }
 };
 
 struct ListLoadResult {
     bool ok = true;
     QStringList lines;  // empty whenever ok is false
     QString error;
+    // Something other than a regular file stands where the list should be; it is never opened
+    // for reading and never replaced.
+    bool notAFile = false;
+    // The file as read; `exists` is false when there was none.
+    FileStamp stamp;
+};
+
+// Every entry of the settings store as it was read at one moment.
+struct SettingsSnapshot {
+    bool ok = true;
+    // Qt could not make sense of every line of the file; what it could read is here.
+    bool damaged = false;
+    QString error;
+    QHash<QString, QString> values;  // keyed "section/key"
+
+    QString value(const QString& section, const QString& key) const;
+};
+
+struct SettingEntry {
+    QString section;
+    QString key;
+    QString value;
+};
+
+// Where the exact bytes of a damaged settings file were kept before anything rewrote it.
+struct DamagedCopy {
+    bool ok = true;
+    QString path;
+    QString error;
+};
+
+// Another copy of the program working on the same folder.
+struct FolderLock {
+    std::shared_ptr<QLockFile> lock;  // held while this copy runs; null when none could be had
+    bool heldByOther = false;
+    qint64 otherPid = 0;
 };
 
 // The clan's records: eight entries in the per-user settings store of application "Quelbax",
@@ -33,17 +86,29 @@ public:
     static ClanStore ForProgram();
 
     const QString& folder() const { return folder_; }
+    const QString& settingsFile() const { return settingsFile_; }
 
+    SettingsSnapshot ReadSettings() const;
     // The value of (section, key), or "" when there is none.
     QString ReadSetting(const QString& section, const QString& key) const;
     StoreResult WriteSetting(const QString& section, const QString& key, const QString& value) const;
+    // Writes several entries as one change of the file: all of them are saved, or none.
+    StoreResult WriteSettings(const QList<SettingEntry>& entries) const;
+    // Keeps the bytes of a settings file Qt cannot fully read in a copy beside it, once per
+    // distinct content; does nothing when the file is sound.
+    DamagedCopy KeepDamagedSettingsCopy() const;
 
     // One entry per line, in file order. A missing file is an empty list (a first run has
     // none); a file that cannot be read gives ok = false and no lines.
     ListLoadResult LoadListFile(const QString& fileName) const;
-    // Writes every line followed by CR LF. The old file is replaced only once every byte has
-    // been written, so a failed save leaves it whole.
+    // The list file as it is on disk now, to tell whether someone else changed it.
+    FileStamp StampListFile(const QString& fileName) const;
+    // Writes every line followed by CR LF. The old file is replaced only once every byte is on
+    // disk, so a failed save leaves it whole.
     StoreResult SaveListFile(const QString& fileName, const QStringList& lines) const;
+
+    // Marks the folder as in use by this copy of the program.
+    FolderLock LockFolder() const;
 
 private:
     QString folder_;

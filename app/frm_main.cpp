@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QTimer>
 
 #include "app/control_kinds.h"
@@ -58,31 +59,76 @@ void frmMain::wireControls() {
 
 void frmMain::OnLoad() {
     wireControls();
-    txtClanName->SetText(store_.ReadSetting("General", "Clan Name"));
-    txtCLanTag->SetText(store_.ReadSetting("General", "Clan Tag"));
-    loadList(kMembersFile, lstMembers, tr("member list"));
-    loadList(kClanWarsFile, lstClanWars, tr("clan-war list"));
-    for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(store_.ReadSetting("Members", QString::number(i + 1)));
+    membersFile_.name = kMembersFile;
+    membersFile_.what = tr("member list");
+    clanWarsFile_.name = kClanWarsFile;
+    clanWarsFile_.what = tr("clan-war list");
+    const SettingsSnapshot settings = store_.ReadSettings();
+    txtClanName->SetText(settings.value("General", "Clan Name"));
+    txtCLanTag->SetText(settings.value("General", "Clan Tag"));
+    loadList(membersFile_, lstMembers);
+    loadList(clanWarsFile_, lstClanWars);
+    for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
-    txtNotes->SetText(store_.ReadSetting("Notes", "Text"));
+    txtNotes->SetText(settings.value("Notes", "Text"));
 
-    if (!loadFailures_.isEmpty()) {
+    if (!settings.ok) {
+        loadFailures_.append(tr("The clan name, clan tag, rank tags and notes could not be loaded.\n%1.\n"
+                                "Saving any of them will not be possible until the file can be read.")
+                                 .arg(settings.error));
+    } else if (settings.damaged) {
+        const DamagedCopy copy = store_.KeepDamagedSettingsCopy();
+        const QString file = QDir::toNativeSeparators(store_.settingsFile());
+        loadFailures_.append(
+            copy.ok ? tr("The settings file %1 is damaged: some of its lines could not be read, and what is "
+                         "shown is what could be.\nIts exact contents were kept in %2. The next Save of the "
+                         "clan name, clan tag, rank tags or notes rewrites %1 with what is shown.")
+                          .arg(file, QDir::toNativeSeparators(copy.path))
+                    : tr("The settings file %1 is damaged: some of its lines could not be read, and what is "
+                         "shown is what could be.\nNo copy of it could be kept (%2), so no Save will change "
+                         "it.")
+                          .arg(file, copy.error));
+    }
+
+    folderLock_ = store_.LockFolder();
+    if (folderLock_.heldByOther) {
+        startNotices_.append(
+            tr("Another copy of Vorlund (process %1) is already working on the records in %2.\n"
+               "You can look at them here. If both copies save the same list, you will be "
+               "asked before one replaces what the other saved.")
+                .arg(folderLock_.otherPid)
+                .arg(QDir::toNativeSeparators(store_.folder())));
+    }
+
+    if (!loadFailures_.isEmpty() || !startNotices_.isEmpty()) {
         // Said once the window is up, so the user sees what the message is about.
-        QTimer::singleShot(0, this, [this] {
-            MsgBox(this, loadFailures_.join("\n\n"), tr("Not loaded"));
-            loadFailures_.clear();
-        });
+        QTimer::singleShot(0, this, &frmMain::showStartNotices);
     }
 }
 
-void frmMain::loadList(const QString& file, ListBox* list, const QString& what) {
-    const ListLoadResult loaded = store_.LoadListFile(file);
+void frmMain::showStartNotices() {
+    const QString title = loadFailures_.isEmpty() ? tr("Already running") : tr("Not loaded");
+    MsgBox(this, (loadFailures_ + startNotices_).join("\n\n"), title);
+    loadFailures_.clear();
+    startNotices_.clear();
+}
+
+void frmMain::loadList(ListFile& file, ListBox* list) {
+    const ListLoadResult loaded = store_.LoadListFile(file.name);
     if (!loaded.ok) {
+        file.state = loaded.notAFile ? ListFile::State::NotAFile : ListFile::State::Unread;
         loadFailures_.append(
-            tr("The %1 could not be loaded.\n%2\nSaving it now would replace %3 with the list shown.")
-                .arg(what, loaded.error, file));
+            loaded.notAFile
+                ? tr("The %1 could not be loaded.\n%2\nIt will not be read or replaced; move it out of the "
+                     "way and start Vorlund again to work on this list.")
+                      .arg(file.what, loaded.error)
+                : tr("The %1 could not be loaded.\n%2\nThe list is shown empty. Before a Save replaces %3, "
+                     "you will be asked.")
+                      .arg(file.what, loaded.error, file.name));
         return;
     }
+    file.state = ListFile::State::Known;
+    file.stamp = loaded.stamp;
     list->AddItems(loaded.lines);
 }
 
@@ -126,48 +172,101 @@ void frmMain::cmdDelClanWar_Click() {
     }
 }
 
-void frmMain::cmdSaveMembers_Click() {
-    QStringList failures;
-    if (StoreResult r = store_.SaveListFile(kMembersFile, lstMembers->Items()); !r.ok)
-        failures.append(r.error);
-    for (int i = 0; i < 5; ++i) {
-        StoreResult r = store_.WriteSetting("Members", QString::number(i + 1), rankBoxes[i]->Text());
-        if (!r.ok) {
-            failures.append(r.error);
-            break;  // the other rank tags would fail for the same reason
-        }
+bool frmMain::mayReplace(const ListFile& file, int entries) {
+    const QString title = tr("Replace %1?").arg(file.name);
+    switch (file.state) {
+        case ListFile::State::NotAFile:
+            return true;  // the store refuses it and says why
+        case ListFile::State::Unread:
+            return AskYesNo(
+                this,
+                tr("%1 could not be read when Vorlund started, so what it holds now is unknown.\n\n"
+                   "Replace it with the %2 entries shown here? Whatever it holds now will be lost.")
+                    .arg(file.name)
+                    .arg(entries),
+                title);
+        case ListFile::State::Known:
+            break;
     }
-    reportSave("Members", failures);
+    if (store_.StampListFile(file.name) == file.stamp) return true;
+    return AskYesNo(
+        this,
+        tr("%1 has been changed on disk since Vorlund loaded or last saved it, perhaps by another "
+           "copy of the program.\n\nReplace it with the %2 entries shown here? The changes made on "
+           "disk will be lost.")
+            .arg(file.name)
+            .arg(entries),
+        title);
+}
+
+StoreResult frmMain::saveList(ListFile& file, const QStringList& lines) {
+    StoreResult r = store_.SaveListFile(file.name, lines);
+    if (r.ok) {
+        file.state = ListFile::State::Known;
+        file.stamp = r.stamp;
+    }
+    return r;
+}
+
+void frmMain::cmdSaveMembers_Click() {
+    const QStringList members = lstMembers->Items();
+    if (!mayReplace(membersFile_, members.size())) return;
+    const StoreResult list = saveList(membersFile_, members);
+    QList<SettingEntry> ranks;
+    for (int i = 0; i < 5; ++i) ranks.append({"Members", QString::number(i + 1), rankBoxes[i]->Text()});
+    const StoreResult tags = store_.WriteSettings(ranks);
+
+    if (list.ok && tags.ok) {
+        confirmSave("Members", list);
+    } else if (!list.ok) {
+        MsgBox(this,
+               tr("Members could not be saved.\n\n%1\n\n%2")
+                   .arg(list.error, tags.ok
+                                        ? tr("The five rank tags were saved.")
+                                        : tr("The five rank tags were not saved either: %1").arg(tags.error)),
+               tr("Not saved"));
+    } else {
+        MsgBox(this,
+               tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
+                   .arg(kMembersFile, tags.error),
+               tr("Not saved"));
+    }
 }
 
 void frmMain::cmdSaveClanWar_Click() {
-    QStringList failures;
-    if (StoreResult r = store_.SaveListFile(kClanWarsFile, lstClanWars->Items()); !r.ok)
-        failures.append(r.error);
-    reportSave("Clan Wars", failures);
+    const QStringList wars = lstClanWars->Items();
+    if (!mayReplace(clanWarsFile_, wars.size())) return;
+    reportSave("Clan Wars", saveList(clanWarsFile_, wars));
 }
 
 void frmMain::cmdSaveClanName_Click() {
-    const StoreResult r = store_.WriteSetting("General", "Clan Name", txtClanName->Text());
-    reportSave("Clan Name", r.ok ? QStringList() : QStringList{r.error});
+    reportSave("Clan Name", store_.WriteSetting("General", "Clan Name", txtClanName->Text()));
 }
 
 void frmMain::cmdSaveClanTag_Click() {
-    const StoreResult r = store_.WriteSetting("General", "Clan Tag", txtCLanTag->Text());
-    reportSave("Clan Tag", r.ok ? QStringList() : QStringList{r.error});
+    reportSave("Clan Tag", store_.WriteSetting("General", "Clan Tag", txtCLanTag->Text()));
 }
 
 void frmMain::cmdSaveNotes_Click() {
-    const StoreResult r = store_.WriteSetting("Notes", "Text", txtNotes->Text());
-    reportSave("Notes", r.ok ? QStringList() : QStringList{r.error});
+    reportSave("Notes", store_.WriteSetting("Notes", "Text", txtNotes->Text()));
 }
 
-void frmMain::reportSave(const QString& subject, const QStringList& failures) {
-    if (failures.isEmpty()) {
-        MsgBox(this, subject + " Succesfully Saved!", kSavedTitle);
+void frmMain::reportSave(const QString& subject, const StoreResult& result) {
+    if (result.ok) {
+        confirmSave(subject, result);
         return;
     }
-    MsgBox(this, tr("%1 could not be saved.\n\n%2").arg(subject, failures.join("\n")), tr("Not saved"));
+    MsgBox(this, tr("%1 could not be saved.\n\n%2").arg(subject, result.error), tr("Not saved"));
+}
+
+void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
+    QString text = subject + " Succesfully Saved!";
+    if (result.inPlace) {
+        text += tr("\n\nThe folder %1 does not let Vorlund create files, so the file was rewritten in place: "
+                   "this save could not be made safe against an interruption.")
+                    .arg(QDir::toNativeSeparators(store_.folder()));
+    }
+    MsgBox(this, text, kSavedTitle);
 }
 
 void frmMain::cmdExit_Click() {

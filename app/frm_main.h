@@ -45,13 +45,33 @@ private:
     void cmdSaveNotes_Click();
     void cmdExit_Click();
 
-    void loadList(const QString& file, ListBox* list, const QString& what);
+    // What the window knows of a list file since it was loaded or last saved.
+    struct ListFile {
+        enum class State { Known, Unread, NotAFile };
+        QString name;
+        QString what;  // "member list"
+        State state = State::Known;
+        FileStamp stamp;
+    };
+
+    void loadSettings();
+    void loadList(ListFile& file, ListBox* list);
+    // Asks before a Save replaces a file whose contents the window does not know: one that
+    // could not be read at start, or one changed on disk since. False when the user said No.
+    bool mayReplace(const ListFile& file, int entries);
+    StoreResult saveList(ListFile& file, const QStringList& lines);
     // Confirms a save, or says what could not be saved and why.
-    void reportSave(const QString& subject, const QStringList& failures);
+    void reportSave(const QString& subject, const StoreResult& result);
+    void confirmSave(const QString& subject, const StoreResult& result);
+    void showStartNotices();
     void setMemberCount(int n);
 
     ClanStore store_;
+    ListFile membersFile_;
+    ListFile clanWarsFile_;
+    FolderLock folderLock_;
     QStringList loadFailures_;
+    QStringList startNotices_;
 
     TabControl* SSTab1 = nullptr;
     TextBox* txtClanName = nullptr;

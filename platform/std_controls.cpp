@@ -21,6 +21,9 @@ MultiLineTextBox::MultiLineTextBox(QWidget* parent) : QPlainTextEdit(parent) {
 }
 
 QString MultiLineTextBox::Text() const {
+    // A lone CR or LF written by another program would otherwise come back as CR LF from a
+    // Save that never touched the notes. Undoing every edit counts as no edit.
+    if (!document()->isModified()) return setText_;
     // toPlainText() would also turn every non-breaking space into a plain one; only the line
     // breaks are the document's own.
     QString t = document()->toRawText();
@@ -34,6 +37,8 @@ void MultiLineTextBox::SetText(const QString& t) {
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     setPlainText(plain);
+    setText_ = t;
+    document()->setModified(false);
 }
 
 ListBox::ListBox(QWidget* parent) : QListView(parent) {
@@ -105,10 +110,26 @@ MsgBoxHandler& Handler() {
     static MsgBoxHandler handler;
     return handler;
 }
+QuestionHandler& Questions() {
+    static QuestionHandler handler;
+    return handler;
+}
 }  // namespace
 
 void SetMsgBoxHandler(MsgBoxHandler handler) {
     Handler() = std::move(handler);
+}
+
+void SetQuestionHandler(QuestionHandler handler) {
+    Questions() = std::move(handler);
+}
+
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
+    if (Questions()) return Questions()(text, title);
+    QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::No);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
 }
 
 void MsgBox(QWidget* parent, const QString& text, const QString& title) {

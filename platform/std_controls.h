@@ -33,7 +33,8 @@ signals:
 };
 
 // A multi-line text box without scroll bars. Its text uses CR LF line breaks, as the records
-// keep them; Qt's own line feeds stay inside.
+// keep them; Qt's own line feeds stay inside. Text the user has not edited comes back exactly
+// as it was set, whatever line breaks it had.
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
 public:
@@ -42,6 +43,9 @@ public:
     void SetText(const QString& t);
 signals:
     void Change();
+
+private:
+    QString setText_;
 };
 
 // An unsorted list box: a view over a string-list model, so a million entries cost what they
@@ -83,9 +87,14 @@ public:
 // A modal message box with the text, the title and an OK button, no icon.
 void MsgBox(QWidget* parent, const QString& text, const QString& title);
 
+// A modal question with Yes and No buttons, No the default; true when the user chose Yes.
+bool AskYesNo(QWidget* parent, const QString& text, const QString& title);
+
 // Tests take the message boxes themselves instead of waiting on a modal window; an empty
 // handler puts the real box back.
 using MsgBoxHandler = std::function<void(const QString& text, const QString& title)>;
 void SetMsgBoxHandler(MsgBoxHandler handler);
+using QuestionHandler = std::function<bool(const QString& text, const QString& title)>;
+void SetQuestionHandler(QuestionHandler handler);
 
 }  // namespace vl

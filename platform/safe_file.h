@@ -1,0 +1,119 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <cstdint>
+
+namespace vl {
+
+// What stands at a path, links followed.
+enum class PathKind { Missing, RegularFile, Folder, Other, BrokenLink };
+
+// Enough of a file to tell whether anyone has changed it: a rewrite changes the time or the
+// size, a replacement the file number, and the hash catches a same-sized rewrite on a disk
+// whose clock is too coarse to show it.
+struct FileStamp {
+    bool exists = false;
+    std::int64_t size = 0;
+    std::int64_t modifiedNs = 0;
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::uint64_t hash = 0;
+
+    bool operator==(const FileStamp&) const = default;
+};
+
+// A fast 64-bit hash of a byte stream that gives the same value however the stream is cut
+// into pieces, so a file can be hashed while it is written and again when it is read whole.
+class ContentHash {
+public:
+    void add(QByteArrayView bytes);
+    std::uint64_t value() const;
+
+private:
+    void mix(std::uint64_t word);
+
+    std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
+    std::uint64_t length_ = 0;
+    unsigned char pending_[8] = {};
+    int pendingCount_ = 0;
+};
+
+PathKind KindOfPath(const QString& path);
+
+// Reads a whole regular file (or a link to one). Anything else (a folder, a named pipe, a
+// device) is never opened for reading: a pipe would block for good and a device never ends.
+struct FileReadResult {
+    PathKind kind = PathKind::Missing;
+    int error = 0;  // errno of the failed step, 0 when the file was read or is missing
+    QByteArray bytes;
+    FileStamp stamp;
+
+    bool ok() const { return error == 0 && (kind == PathKind::RegularFile || kind == PathKind::Missing); }
+};
+FileReadResult ReadRegularFile(const QString& path);
+
+// The stamp of the file as it is on disk now; reads the file to hash it.
+FileReadResult StampOfFile(const QString& path);
+
+// Replaces a file so that it is either wholly the old one or wholly the new one, whatever
+// happens on the way: the bytes go to a temporary file beside it, every write and the final
+// flush to disk are checked, and only then is it renamed over the old one and the folder
+// flushed too. A link to a regular file keeps the link and replaces the file it points to.
+//
+// Where the folder refuses a new file for want of permission but the file itself may be
+// written, the file is rewritten in place instead; that cannot be made safe against an
+// interruption, and `wroteInPlace()` says so. Room for the new bytes is claimed first, so a
+// full disk fails before the old bytes are touched.
+class SafeFileWriter {
+public:
+    explicit SafeFileWriter(QString path);
+    ~SafeFileWriter();
+    SafeFileWriter(const SafeFileWriter&) = delete;
+    SafeFileWriter& operator=(const SafeFileWriter&) = delete;
+
+    bool open();
+    bool write(QByteArrayView bytes);
+    bool commit();
+    void cancel();
+
+    // errno of the step that failed; ENOTDIR-like kinds are reported through `kind()`.
+    int error() const { return error_; }
+    // What stood at the path when it was opened; only a regular file or nothing is replaced.
+    PathKind kind() const { return kind_; }
+    // True when the existing file refused to be written (read-only), as opposed to its folder.
+    bool fileRefused() const { return fileRefused_; }
+    bool wroteInPlace() const { return inPlace_; }
+    // The stamp of the new file, once committed.
+    const FileStamp& stamp() const { return stamp_; }
+
+private:
+    bool fail(int error);
+    bool openInPlace();
+    bool commitInPlace();
+    void discard();
+
+    QString path_;
+    QByteArray target_;  // the file actually replaced, links resolved, in the local encoding
+    QByteArray temp_;
+    int fd_ = -1;
+    int error_ = 0;
+    PathKind kind_ = PathKind::Missing;
+    bool fileRefused_ = false;
+    bool inPlace_ = false;
+    QByteArray inPlaceBytes_;
+    std::int64_t written_ = 0;
+    ContentHash hash_;
+    FileStamp stamp_;
+};
+
+// Writes a new scratch file that needs no durability (a private copy), every write checked.
+// Returns 0 or the errno of the failed step.
+int WriteScratchFile(const QString& path, QByteArrayView bytes);
+
+// The cause of a failed file operation in plain words, for a message to the user: "the disk is
+// full", "permission was denied".
+QString DescribeFileError(int error);
+
+}  // namespace vl
