@@ -24,10 +24,16 @@ std::int64_t ModifiedNs(const struct stat& st) {
     return std::int64_t(st.st_mtim.tv_sec) * 1'000'000'000 + st.st_mtim.tv_nsec;
 }
 
-FileStamp StampOf(const struct stat& st, std::uint64_t hash) {
-    return {
-        true, std::int64_t(st.st_size), ModifiedNs(st), std::uint64_t(st.st_dev), std::uint64_t(st.st_ino),
-        hash};
+FileStamp StampOf(const struct stat& st, std::uint64_t hash, bool hashed = true) {
+    FileStamp stamp;
+    stamp.exists = true;
+    stamp.size = std::int64_t(st.st_size);
+    stamp.modifiedNs = ModifiedNs(st);
+    stamp.device = std::uint64_t(st.st_dev);
+    stamp.inode = std::uint64_t(st.st_ino);
+    stamp.hash = hash;
+    stamp.hashed = hashed;
+    return stamp;
 }
 
 PathKind KindOf(const struct stat& st) {
@@ -132,6 +138,7 @@ FileReadResult ReadRegularFile(const QString& path) {
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         r.error = errno;
+        r.stamp = StampOf(st, 0, false);
         return r;
     }
     if (::fstat(fd, &st) != 0) {

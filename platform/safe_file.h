@@ -20,8 +20,13 @@ struct FileStamp {
     std::uint64_t device = 0;
     std::uint64_t inode = 0;
     std::uint64_t hash = 0;
+    // A file this user may write but not read has no hash; the rest must then do.
+    bool hashed = false;
 
-    bool operator==(const FileStamp&) const = default;
+    bool operator==(const FileStamp& o) const {
+        return exists == o.exists && size == o.size && modifiedNs == o.modifiedNs && device == o.device &&
+               inode == o.inode && (!hashed || !o.hashed || hash == o.hash);
+    }
 };
 
 // A fast 64-bit hash of a byte stream that gives the same value however the stream is cut

@@ -1,83 +1,11 @@
-#include <gtest/gtest.h>
-
-#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QSignalSpy>
-#include <QTemporaryDir>
-#include <QTest>
-#include <memory>
 
-#include "app/control_kinds.h"
-#include "app/frm_main.h"
-#include "controls/button/button.h"
-#include "fs_helpers.h"
-#include "platform/std_controls.h"
-#include "platform/tab_control.h"
+#include "main_window_fixture.h"
 
 namespace vl {
 namespace {
-
-using test::ReadBytes;
-using test::WriteBytes;
-
-struct Message {
-    QString text;
-    QString title;
-};
-
-class MainWindowTest : public ::testing::Test {
-protected:
-    void SetUp() override {
-        RegisterControlKinds();
-        SetMsgBoxHandler([this](const QString& text, const QString& title) {
-            messages_.push_back({text, title});
-        });
-    }
-    void TearDown() override {
-        form_.reset();
-        SetMsgBoxHandler({});
-    }
-
-    ClanStore store() const { return ClanStore(dir_.path(), dir_.filePath("settings.ini")); }
-    QString path(const QString& name) const { return dir_.filePath(name); }
-
-    frmMain& open() {
-        form_ = std::make_unique<frmMain>(store());
-        form_->EndProgram = [this] { ++exits_; };
-        form_->Show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
-        return *form_;
-    }
-
-    template <class T>
-    T* ctl(const char* name) {
-        T* w = form_->control<T>(name);
-        EXPECT_NE(w, nullptr) << name;
-        return w;
-    }
-    void showTab(int i) {
-        ctl<TabControl>("SSTab1")->setCurrentIndex(i);
-        QApplication::processEvents();
-    }
-    void click(const char* button) {
-        auto* b = ctl<Button>(button);
-        ASSERT_TRUE(b->isVisible()) << button;
-        QTest::mouseClick(b, Qt::LeftButton, {}, b->rect().center());
-    }
-    QStringList items(const char* list) { return ctl<ListBox>(list)->Items(); }
-    QStringList rankChoices() {
-        auto* d = ctl<DropDownList>("txtAddMemberClanTag");
-        QStringList out;
-        for (int i = 0; i < d->ListCount(); ++i) out << d->List(i);
-        return out;
-    }
-
-    QTemporaryDir dir_;
-    std::unique_ptr<frmMain> form_;
-    std::vector<Message> messages_;
-    int exits_ = 0;
-};
 
 TEST_F(MainWindowTest, WindowAndLayout) {
     frmMain& f = open();
