@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QSettings>
 #include <QTemporaryDir>
 
 #include "fs_helpers.h"
@@ -221,8 +222,11 @@ TEST_F(ClanStoreTest, UnwritableSettingsAreReported) {
     EXPECT_EQ(store_.ReadSetting("General", "Clan Name"), "Before");
 }
 
-TEST(ClanStoreProgram, UsesTheProgramFolderNotTheWorkingDirectory) {
+TEST(ClanStoreProgram, UsesTheProgramFolderAndTheUsersOwnSettings) {
     EXPECT_EQ(ClanStore::ForProgram().folder(), QCoreApplication::applicationDirPath());
+    // Worked out without opening it, and the very file Qt's own user settings would use.
+    EXPECT_EQ(ClanStore::ForProgram().settingsFile(),
+              QSettings(QSettings::NativeFormat, QSettings::UserScope, "Quelbax").fileName());
 }
 
 }  // namespace
