@@ -82,7 +82,8 @@ void frmMain::OnLoad() {
         loadFailures_.append(
             copy.ok ? tr("The settings file %1 is damaged: some of its lines could not be read, and what is "
                          "shown is what could be.\nIts exact contents were kept in %2. The next Save of the "
-                         "clan name, clan tag, rank tags or notes rewrites %1 with what is shown.")
+                         "clan name, clan tag, rank tags or notes rewrites %1 without the lines that could "
+                         "not be read.")
                           .arg(file, QDir::toNativeSeparators(copy.path))
                     : tr("The settings file %1 is damaged: some of its lines could not be read, and what is "
                          "shown is what could be.\nNo copy of it could be kept (%2), so no Save will change "
