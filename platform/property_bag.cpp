@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <cmath>
+#include <limits>
 
 #include "color.h"
 
@@ -54,8 +56,15 @@ int PropertyBag::readInt(const QString& key, int def) const {
     const QJsonValue v = read(key);
     if (v.isBool()) return v.toBool() ? -1 : 0;
     if (v.isString()) return v.toString().toInt();
-    // Colours are unsigned 32-bit values on disk; keep the bits.
-    return v.isDouble() ? static_cast<int>(static_cast<qint64>(v.toDouble())) : def;
+    if (!v.isDouble()) return def;
+    const double d = std::trunc(v.toDouble());
+    // Not a number at all (only code can store one; JSON text cannot) is no value either.
+    if (std::isnan(d)) return def;
+    // Colours are unsigned 32-bit values on disk; keep the bits. A number beyond both the
+    // signed and the unsigned 32-bit range cannot be converted and saturates instead.
+    if (d > 4294967295.0) return std::numeric_limits<int>::max();
+    if (d < -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(static_cast<qint64>(d));
 }
 
 bool PropertyBag::readBool(const QString& key, bool def) const {
