@@ -316,6 +316,31 @@ TEST(ProgressBarModel, ColorIsStoredTranslated) {
     EXPECT_EQ(bar->Color(), 0x00123456u);
 }
 
+TEST(ProgressBarModel, AReferenceToNoSystemColourKeepsTheColour) {
+    struct Case {
+        const char* name;
+        Color ref;
+    };
+    const Case cases[] = {
+        {"first index past the table", SysColorRef(kSysColorCount)},
+        {"index 255", 0x800000FF},
+        {"every bit set", 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bar = MakeBar(40, 20, 1, 0);
+        bar->SetColor(c.ref);
+        EXPECT_EQ(bar->Color(), C);
+        // The repaint shows the kept colour where mode 1 draws its fill at 0 %; -1 would be white.
+        ExpectProbes(bar->surface(), {{4, 10, C}, {11, 10, C}});
+
+        // Read from a design, the colour kept is the one the control was created with.
+        ProgressBar fresh;
+        fresh.Restore(PropertyBag::FromJson(QJsonObject{{"Color", qint64{c.ref}}}));
+        EXPECT_EQ(fresh.Color(), kHighlight);
+    }
+}
+
 TEST(ProgressBarModel, SettersNotifyAndRepaintAsEachPropertyDoes) {
     struct Case {
         const char* name;
