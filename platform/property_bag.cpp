@@ -11,9 +11,13 @@ namespace vl {
 
 PropertyBag PropertyBag::FromJson(const QJsonObject& obj) {
     PropertyBag bag;
-    // The extent leads, as it did when the bag was written.
-    for (const char* key : {"_extentx", "_extenty"}) {
-        if (obj.contains(key)) bag.entries_.emplace_back(key, obj.value(key));
+    // The extent leads, as it did when the bag was written. Its keys match without regard to
+    // case like every other; a hand-written "_ExtentX" was dropped when only the lower-case
+    // spelling was looked up.
+    for (const QString& extentKey : {QStringLiteral("_extentx"), QStringLiteral("_extenty")}) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (it.key().toLower() == extentKey) bag.entries_.emplace_back(extentKey, it.value());
+        }
     }
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const QString key = it.key().toLower();

@@ -65,6 +65,14 @@ TEST(PropertyBag, ExtentComesFirstAndEverythingSurvivesJson) {
     EXPECT_EQ(static_cast<unsigned>(back.readInt("backcolor", 0)), 0x80000005u);
 }
 
+TEST(PropertyBag, ExtentKeysFromJsonMatchWithoutRegardToCase) {
+    const PropertyBag bag = PropertyBag::FromJson(
+        QJsonDocument::fromJson(R"({"Caption": "Save", "_ExtentY": 741, "_EXTENTX": 2355})").object());
+    EXPECT_EQ(bag.keys(), (std::vector<QString>{"_extentx", "_extenty", "caption"}));
+    EXPECT_EQ(bag.readInt("_extentx", 0), 2355);
+    EXPECT_EQ(bag.readInt("_ExtentY", 0), 741);
+}
+
 TEST(PropertyBag, NumbersReadAsIntegers) {
     constexpr int kIntMin = std::numeric_limits<int>::min();
     constexpr int kIntMax = std::numeric_limits<int>::max();
