@@ -46,12 +46,22 @@ Form::Form(QString designResource) : QWidget(nullptr), designResource_(std::move
 
 Form::~Form() = default;
 
+std::unique_ptr<Form> Form::FromDesign(QByteArray designJson) {
+    auto form = std::make_unique<Form>(QString());
+    form->designJson_ = std::move(designJson);
+    return form;
+}
+
 void Form::Load() {
     if (loaded_) return;
     loaded_ = true;
-    QFile file(designResource_);
-    file.open(QIODevice::ReadOnly);
-    build(QJsonDocument::fromJson(file.readAll()).object());
+    QByteArray json = designJson_;
+    if (json.isNull()) {
+        QFile file(designResource_);
+        file.open(QIODevice::ReadOnly);
+        json = file.readAll();
+    }
+    build(QJsonDocument::fromJson(json).object());
     for (QTimer* t : std::as_const(timers_)) {
         if (t->property("designEnabled").toBool()) t->start();
     }
