@@ -1,0 +1,50 @@
+// The form-design reader: the input as a design, built into a form with the program's own
+// control kinds, drawn once when it is of a size worth drawing, then unloaded as a form is at
+// its end.
+#include <QCoreApplication>
+#include <QEvent>
+#include <QWidget>
+
+#include "app/control_kinds.h"
+#include "fuzz_support.h"
+#include "platform/form.h"
+
+namespace {
+
+// Beyond this a design only costs memory to draw: the surfaces are allocated at full size.
+constexpr int kMaxDrawnExtent = 2048;
+
+bool SaneToDraw(const QWidget& form) {
+    const auto small = [](const QWidget& w) {
+        return w.width() <= kMaxDrawnExtent && w.height() <= kMaxDrawnExtent;
+    };
+    if (!small(form)) return false;
+    for (const QWidget* child : form.findChildren<QWidget*>()) {
+        if (!small(*child)) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vl::fuzz::StartApplication();
+    vl::InitAppResources();
+    vl::RegisterControlKinds();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::unique_ptr<vl::Form> form =
+        vl::Form::FromDesign(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    form->Load();
+    // Grabbing delivers the resizes a hidden form holds back, so every control lays itself out
+    // and paints as it would on the screen.
+    if (SaneToDraw(*form)) form->grab();
+
+    // Unload ends the controls' lives and leaves the form to the event loop to delete.
+    vl::Form* unloading = form.release();
+    unloading->Unload();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    return 0;
+}
