@@ -126,7 +126,10 @@ void Form::build(const QJsonObject& design) {
         QWidget* parent = this;
         if (entry.contains("container")) {
             auto* tabs = qobject_cast<TabControl*>(controls_.value(entry.value("container").toString()));
-            if (tabs) parent = tabs->page(entry.value("tab").toInt());
+            // A tab the control does not have leaves the control on the form, as a container that
+            // is no tab control does; without a parent it would be a window of its own that
+            // nobody shows or deletes.
+            if (QWidget* page = tabs ? tabs->page(entry.value("tab").toInt()) : nullptr) parent = page;
         }
         if (QWidget* w = makeControl(entry, parent)) controls_.insert(name, w);
     }
