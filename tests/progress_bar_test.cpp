@@ -55,7 +55,6 @@ constexpr Color kTint200 = 0xF1C8C8;  // blue 200 + 41
 constexpr Color kTint220 = 0xF6DCDC;  // blue 220 + 26
 constexpr Color kTint250 = 0xFDFAFA;  // blue 250 + 3
 // Mixes with black keep alpha / 255 of the blue channel, rounded half to even.
-constexpr Color kMix180 = 0x880000;  // 135.53 -> 136
 constexpr Color kMix190 = 0x8F0000;  // 143.06 -> 143
 constexpr Color kMix200 = 0x970000;  // 150.59 -> 151
 // Mode 6's fill end: TintColor(MixColor(C, black, 100) = 0x4B0000, 10).
