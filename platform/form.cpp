@@ -46,12 +46,22 @@ Form::Form(QString designResource) : QWidget(nullptr), designResource_(std::move
 
 Form::~Form() = default;
 
+std::unique_ptr<Form> Form::FromDesign(QByteArray designJson) {
+    auto form = std::make_unique<Form>(QString());
+    form->designJson_ = std::move(designJson);
+    return form;
+}
+
 void Form::Load() {
     if (loaded_) return;
     loaded_ = true;
-    QFile file(designResource_);
-    file.open(QIODevice::ReadOnly);
-    build(QJsonDocument::fromJson(file.readAll()).object());
+    QByteArray json = designJson_;
+    if (json.isNull()) {
+        QFile file(designResource_);
+        file.open(QIODevice::ReadOnly);
+        json = file.readAll();
+    }
+    build(QJsonDocument::fromJson(json).object());
     for (QTimer* t : std::as_const(timers_)) {
         if (t->property("designEnabled").toBool()) t->start();
     }
@@ -116,7 +126,10 @@ void Form::build(const QJsonObject& design) {
         QWidget* parent = this;
         if (entry.contains("container")) {
             auto* tabs = qobject_cast<TabControl*>(controls_.value(entry.value("container").toString()));
-            if (tabs) parent = tabs->page(entry.value("tab").toInt());
+            // A tab the control does not have leaves the control on the form, as a container that
+            // is no tab control does; without a parent it would be a window of its own that
+            // nobody shows or deletes.
+            if (QWidget* page = tabs ? tabs->page(entry.value("tab").toInt()) : nullptr) parent = page;
         }
         if (QWidget* w = makeControl(entry, parent)) controls_.insert(name, w);
     }

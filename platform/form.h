@@ -1,10 +1,12 @@
 #pragma once
 
+#include <QByteArray>
 #include <QHash>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
 #include <functional>
+#include <memory>
 
 class QTimer;
 
@@ -26,6 +28,10 @@ public:
     // `designResource` names a JSON design compiled in as a Qt resource.
     explicit Form(QString designResource);
     ~Form() override;
+
+    // A form built from design bytes handed over whole rather than read from a resource; for
+    // tools that try designs of their own.
+    static std::unique_ptr<Form> FromDesign(QByteArray designJson);
 
     bool isLoaded() const { return loaded_; }
     bool isUnloaded() const { return unloaded_; }
@@ -54,6 +60,8 @@ private:
     QWidget* makeControl(const QJsonObject& entry, QWidget* parent);
 
     QString designResource_;
+    // Null unless the design was handed over as bytes.
+    QByteArray designJson_;
     bool loaded_ = false;
     bool unloaded_ = false;
     QHash<QString, QWidget*> controls_;

@@ -2,6 +2,8 @@
 
 #include <QBuffer>
 #include <QByteArray>
+#include <cmath>
+#include <limits>
 
 #include "color.h"
 
@@ -9,9 +11,13 @@ namespace vl {
 
 PropertyBag PropertyBag::FromJson(const QJsonObject& obj) {
     PropertyBag bag;
-    // The extent leads, as it did when the bag was written.
-    for (const char* key : {"_extentx", "_extenty"}) {
-        if (obj.contains(key)) bag.entries_.emplace_back(key, obj.value(key));
+    // The extent leads, as it did when the bag was written. Its keys match without regard to
+    // case like every other; a hand-written "_ExtentX" was dropped when only the lower-case
+    // spelling was looked up.
+    for (const QString& extentKey : {QStringLiteral("_extentx"), QStringLiteral("_extenty")}) {
+        for (auto it = obj.begin(); it != obj.end(); ++it) {
+            if (it.key().toLower() == extentKey) bag.entries_.emplace_back(extentKey, it.value());
+        }
     }
     for (auto it = obj.begin(); it != obj.end(); ++it) {
         const QString key = it.key().toLower();
@@ -54,8 +60,15 @@ int PropertyBag::readInt(const QString& key, int def) const {
     const QJsonValue v = read(key);
     if (v.isBool()) return v.toBool() ? -1 : 0;
     if (v.isString()) return v.toString().toInt();
-    // Colours are unsigned 32-bit values on disk; keep the bits.
-    return v.isDouble() ? static_cast<int>(static_cast<qint64>(v.toDouble())) : def;
+    if (!v.isDouble()) return def;
+    const double d = std::trunc(v.toDouble());
+    // Not a number at all (only code can store one; JSON text cannot) is no value either.
+    if (std::isnan(d)) return def;
+    // Colours are unsigned 32-bit values on disk; keep the bits. A number beyond both the
+    // signed and the unsigned 32-bit range cannot be converted and saturates instead.
+    if (d > 4294967295.0) return std::numeric_limits<int>::max();
+    if (d < -2147483648.0) return std::numeric_limits<int>::min();
+    return static_cast<int>(static_cast<qint64>(d));
 }
 
 bool PropertyBag::readBool(const QString& key, bool def) const {

@@ -20,6 +20,12 @@ struct Tabs {
     static constexpr int focusInset = 3;
 };
 
+// However many rows there are and however tall a tab, a tab's rectangle stays within this
+// distance of the control's top: no widget is taller, and Qt's rectangles would overflow past it.
+int RowsHeight(qint64 rows, int tabHeight) {
+    return static_cast<int>(std::min<qint64>(rows * tabHeight, QWIDGETSIZE_MAX));
+}
+
 QStyleOptionTab::TabPosition positionInRow(int column, int tabsInRow) {
     if (tabsInRow == 1) return QStyleOptionTab::OnlyOneTab;
     if (column == 0) return QStyleOptionTab::Beginning;
@@ -37,14 +43,17 @@ TabControl::TabControl(QWidget* parent) : QWidget(parent), tabFont_(font()) {
     for (auto [key, delta] : {std::pair{Tabs::nextKey, +1}, std::pair{Tabs::previousKey, -1}}) {
         auto* shortcut = new QShortcut(key, this);
         shortcut->setContext(Qt::WidgetWithChildrenShortcut);
-        connect(shortcut, &QShortcut::activated, this, [this, delta] { step(delta); });
+        // Capturing a structured binding is new in C++20 and clang 14 refuses it, so the lambda
+        // takes a copy of its own.
+        connect(shortcut, &QShortcut::activated, this, [this, delta = delta] { step(delta); });
     }
 }
 
 void TabControl::setTabs(const QStringList& captions, int tabsPerRow, int tabHeightPx) {
     captions_ = captions;
     tabsPerRow_ = std::max(tabsPerRow, 1);
-    tabHeight_ = std::max(tabHeightPx, 0);
+    // A tab taller than any widget can be would look no different from one as tall as that.
+    tabHeight_ = std::clamp(tabHeightPx, 0, QWIDGETSIZE_MAX);
 
     while (static_cast<int>(pages_.size()) > count()) {
         delete pages_.back();
@@ -89,7 +98,8 @@ void TabControl::setTabFont(const QFont& font) {
 }
 
 int TabControl::rowCount() const {
-    return (count() + tabsPerRow_ - 1) / tabsPerRow_;
+    // Rounded up without adding first, which a design's huge tabs-per-row would overflow.
+    return count() == 0 ? 0 : (count() - 1) / tabsPerRow_ + 1;
 }
 
 // The rows share the width equally and keep their order; the last row may be short, its tabs
@@ -98,13 +108,13 @@ QRect TabControl::tabRect(int index) const {
     if (index < 0 || index >= count()) return {};
     const int row = index / tabsPerRow_;
     const int column = index % tabsPerRow_;
-    const int left = column * width() / tabsPerRow_;
-    const int right = (column + 1) * width() / tabsPerRow_;
-    return QRect(left, row * tabHeight_, right - left, tabHeight_);
+    const int left = static_cast<int>(qint64{column} * width() / tabsPerRow_);
+    const int right = static_cast<int>((qint64{column} + 1) * width() / tabsPerRow_);
+    return QRect(left, RowsHeight(row, tabHeight_), right - left, tabHeight_);
 }
 
 QRect TabControl::panelRect() const {
-    return rect().adjusted(0, rowCount() * tabHeight_, 0, 0);
+    return rect().adjusted(0, RowsHeight(rowCount(), tabHeight_), 0, 0);
 }
 
 int TabControl::tabAt(const QPoint& pos) const {
@@ -151,7 +161,7 @@ void TabControl::paintEvent(QPaintEvent*) {
     frame.rect = panelRect();
     frame.shape = QTabBar::RoundedNorth;
     frame.lineWidth = style()->pixelMetric(QStyle::PM_DefaultFrameWidth, nullptr, this);
-    frame.tabBarSize = QSize(width(), rowCount() * tabHeight_);
+    frame.tabBarSize = QSize(width(), RowsHeight(rowCount(), tabHeight_));
     // Only a tab of the lowest row touches the panel and opens its top edge.
     if (current_ >= 0 && current_ / tabsPerRow_ == rowCount() - 1) frame.selectedTabRect = tabRect(current_);
     painter.drawPrimitive(QStyle::PE_FrameTabWidget, frame);

@@ -55,7 +55,6 @@ constexpr Color kTint200 = 0xF1C8C8;  // blue 200 + 41
 constexpr Color kTint220 = 0xF6DCDC;  // blue 220 + 26
 constexpr Color kTint250 = 0xFDFAFA;  // blue 250 + 3
 // Mixes with black keep alpha / 255 of the blue channel, rounded half to even.
-constexpr Color kMix180 = 0x880000;  // 135.53 -> 136
 constexpr Color kMix190 = 0x8F0000;  // 143.06 -> 143
 constexpr Color kMix200 = 0x970000;  // 150.59 -> 151
 // Mode 6's fill end: TintColor(MixColor(C, black, 100) = 0x4B0000, 10).
@@ -314,6 +313,31 @@ TEST(ProgressBarModel, ColorIsStoredTranslated) {
     EXPECT_EQ(bar->Color(), kButtonFace);
     bar->SetColor(0x00123456);
     EXPECT_EQ(bar->Color(), 0x00123456u);
+}
+
+TEST(ProgressBarModel, AReferenceToNoSystemColourKeepsTheColour) {
+    struct Case {
+        const char* name;
+        Color ref;
+    };
+    const Case cases[] = {
+        {"first index past the table", SysColorRef(kSysColorCount)},
+        {"index 255", 0x800000FF},
+        {"every bit set", 0xFFFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto bar = MakeBar(40, 20, 1, 0);
+        bar->SetColor(c.ref);
+        EXPECT_EQ(bar->Color(), C);
+        // The repaint shows the kept colour where mode 1 draws its fill at 0 %; -1 would be white.
+        ExpectProbes(bar->surface(), {{4, 10, C}, {11, 10, C}});
+
+        // Read from a design, the colour kept is the one the control was created with.
+        ProgressBar fresh;
+        fresh.Restore(PropertyBag::FromJson(QJsonObject{{"Color", qint64{c.ref}}}));
+        EXPECT_EQ(fresh.Color(), kHighlight);
+    }
 }
 
 TEST(ProgressBarModel, SettersNotifyAndRepaintAsEachPropertyDoes) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QJsonDocument>
+#include <cmath>
+#include <limits>
 
 namespace vl {
 namespace {
@@ -61,6 +63,50 @@ TEST(PropertyBag, ExtentComesFirstAndEverythingSurvivesJson) {
     ASSERT_NE(icon, nullptr);
     EXPECT_EQ(icon->handle(), 0u);  // an empty picture, not a missing one
     EXPECT_EQ(static_cast<unsigned>(back.readInt("backcolor", 0)), 0x80000005u);
+}
+
+TEST(PropertyBag, ExtentKeysFromJsonMatchWithoutRegardToCase) {
+    const PropertyBag bag = PropertyBag::FromJson(
+        QJsonDocument::fromJson(R"({"Caption": "Save", "_ExtentY": 741, "_EXTENTX": 2355})").object());
+    EXPECT_EQ(bag.keys(), (std::vector<QString>{"_extentx", "_extenty", "caption"}));
+    EXPECT_EQ(bag.readInt("_extentx", 0), 2355);
+    EXPECT_EQ(bag.readInt("_ExtentY", 0), 741);
+}
+
+TEST(PropertyBag, NumbersReadAsIntegers) {
+    constexpr int kIntMin = std::numeric_limits<int>::min();
+    constexpr int kIntMax = std::numeric_limits<int>::max();
+    struct Case {
+        const char* name;
+        const char* json;  // the number as it stands in a design file
+        int expected;
+    };
+    const Case cases[] = {
+        {"plain", "123", 123},
+        {"fraction truncated toward zero", "2.9", 2},
+        {"negative fraction truncated toward zero", "-2.9", -2},
+        {"lowest int", "-2147483648", kIntMin},
+        {"highest int", "2147483647", kIntMax},
+        {"colour with the top bit keeps its bits", "2147483903", static_cast<int>(0x800000FFu)},
+        {"highest unsigned keeps its bits", "4294967295", -1},
+        {"fraction above the highest unsigned", "4294967295.75", -1},
+        {"just above the unsigned range", "4294967296", kIntMax},
+        {"just below the int range", "-2147483649", kIntMin},
+        {"far above", "1e55", kIntMax},
+        {"far below", "-1e55", kIntMin},
+        {"largest double", "1.7976931348623157e308", kIntMax},
+    };
+    for (const Case& c : cases) {
+        const QByteArray design = QByteArray("{\"Value\": ") + c.json + "}";
+        const PropertyBag bag = PropertyBag::FromJson(QJsonDocument::fromJson(design).object());
+        ASSERT_TRUE(bag.read("value").isDouble()) << c.name;
+        EXPECT_EQ(bag.readInt("Value", 7), c.expected) << c.name;
+    }
+
+    // Only code can store something that is no number; it reads as no value at all.
+    PropertyBag bag;
+    bag.write("Value", std::nan(""));
+    EXPECT_EQ(bag.readInt("Value", 7), 7);
 }
 
 TEST(PropertyBag, PicturesRoundTrip) {

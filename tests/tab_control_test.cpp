@@ -10,11 +10,13 @@
 #include <QStyleFactory>
 #include <QStyleOptionTab>
 #include <QTest>
+#include <limits>
 #include <vector>
 
 namespace {
 
 const QStringList kCaptions = {"General", "Members", "Clan Wars", "Notes", "About"};
+constexpr int kIntMax = std::numeric_limits<int>::max();
 
 // Writes down what the control asks the style to draw.
 class RecordingStyle : public QProxyStyle {
@@ -270,6 +272,45 @@ TEST_F(TabControlTest, DrawsThroughTheStyle) {
             EXPECT_TRUE(tabs->tabRect(c.current).contains(style.focusRects[0]));
         }
     }
+}
+
+// A design may ask for any number of tabs per row and any tab height.
+TEST_F(TabControlTest, HugeDesignValuesLayOutAsTheRulesSay) {
+    struct Case {
+        const char* name;
+        int tabsPerRow;
+        int tabHeight;
+        QRect visiblePanel;  // the part of the panel that lies on the control
+        int lastTabTop;      // where the row of the fifth tab starts at the least
+    };
+    const Case cases[] = {
+        {"every tab in one row", kIntMax, 20, QRect(0, 20, 457, 269), 0},
+        {"two rows taller than the control", 3, kIntMax, QRect(), 289},
+        {"five rows taller than the control", 1, kIntMax, QRect(), 289},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tabs->setTabs(kCaptions, c.tabsPerRow, c.tabHeight);
+        EXPECT_EQ(tabs->panelRect().intersected(tabs->rect()), c.visiblePanel);
+        EXPECT_GE(tabs->tabRect(4).top(), c.lastTabTop);
+        EXPECT_GT(tabs->tabRect(4).height(), 0);
+        EXPECT_EQ(tabs->tabRect(0).top(), 0);
+        // Painting goes through the same arithmetic.
+        tabs->grab();
+    }
+}
+
+// Each tab's edges are the row's width times its column, divided by the tabs in a row: a product
+// beyond the int range for the far columns of a wide control.
+TEST(TabControlWidth, FarColumnsOfAVeryWideControl) {
+    QStringList captions;
+    for (int i = 0; i < 200; ++i) captions << QString::number(i);
+    vl::TabControl tabs;
+    tabs.setTabs(captions, 200, 20);
+    tabs.resize(QWIDGETSIZE_MAX, 100);
+    // 199 * 16777215 / 200 = 16693328.9, and the last tab ends at the control's right edge.
+    EXPECT_EQ(tabs.tabRect(199), QRect(16693328, 0, 16777215 - 16693328, 20));
+    EXPECT_EQ(tabs.tabRect(100), QRect(8388607, 0, 83886, 20));
 }
 
 }  // namespace

@@ -57,7 +57,10 @@ void ProgressBar::SetBrushStyle(int Style) {
 }
 
 void ProgressBar::SetColor(vl::Color lColor) {
-    color_ = progress::TranslateSysColor(lColor);
+    // A reference to no system colour translates to -1, which would paint the fill invisibly;
+    // the bar keeps the colour it had instead.
+    const vl::Color translated = progress::TranslateSysColor(lColor);
+    if (translated != kInvalidColor) color_ = translated;
     DrawProgressBar();
 }
 

@@ -27,7 +27,8 @@ public:
     // Hatch style of fill mode 7. There is no getter; a new style shows with the next paint.
     void SetBrushStyle(int Style);
     // Returns/sets the color of the ProgressBar. A system-colour reference is translated when
-    // it is set, so the stored colour is always explicit.
+    // it is set, so the stored colour is always explicit; one that names no system colour
+    // leaves the colour as it was.
     vl::Color Color() const { return color_; }
     void SetColor(vl::Color lColor);
     const QFont& Font() const { return font_; }

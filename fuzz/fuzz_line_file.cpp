@@ -1,0 +1,42 @@
+// The line-file reader: any bytes split into entries, and the entries written back through the
+// code page. Splitting drops exactly the line ends (each CR, and the LF right after one) and
+// decoding and encoding keep every other byte, so the entries joined again must give the file
+// without its line ends; anything else aborts.
+#include <QByteArray>
+#include <QStringList>
+#include <cstdlib>
+
+#include "app/clan_store.h"
+#include "fuzz_support.h"
+#include "platform/codepage.h"
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const QStringList lines = vl::SplitListFile(bytes);
+
+    QByteArray joined;
+    for (const QString& line : lines) {
+        if (line.contains(QLatin1Char('\r'))) std::abort();
+        vl::AppendAnsi(line, joined);
+    }
+
+    QByteArray expected;
+    expected.reserve(bytes.size());
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] != '\r') {
+            expected.append(bytes[i]);
+        } else if (i + 1 < bytes.size() && bytes[i + 1] == '\n') {
+            ++i;
+        }
+    }
+    if (joined != expected) std::abort();
+
+    // The whole list as a save writes it, through the other encoder entry.
+    const QByteArray saved = vl::EncodeAnsi(lines.join(QStringLiteral("\r\n")));
+    if (vl::SplitListFile(saved + "\r\n") != lines && !lines.isEmpty()) std::abort();
+    return 0;
+}
