@@ -1,7 +1,7 @@
 // The control driver: the input is a script of property changes, sizes and input events,
 // applied to a Button and a ProgressBar, each repainted after every step as the controls
-// repaint themselves. Sizes stay at or below 1024 pixels and fonts at or below 200 points, so
-// that one run stays quick; every other number may be anything a caller could pass.
+// repaint themselves. Sizes stay at or below 1024 pixels and fonts below 200 pixels, so that one
+// run stays quick; every other number may be anything a caller could pass.
 #include <QCoreApplication>
 #include <QEnterEvent>
 #include <QFocusEvent>
@@ -9,9 +9,13 @@
 #include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QPointingDevice>
+#include <QStringList>
+#include <QWidget>
+#include <algorithm>
 #include <array>
 #include <bit>
+#include <cstdlib>
+#include <iterator>
 #include <memory>
 
 #include "controls/button/button.h"
@@ -76,43 +80,18 @@ vl::PicturePtr AnyPicture(ByteReader& in) {
 
 // A bag with some of the keys the controls read, each holding a value of any JSON kind.
 vl::PropertyBag AnyBag(ByteReader& in) {
-    static const char* const kKeys[] = {
-        "Icon",
-        "Style",
-        "Caption",
-        "IconSize",
-        "CaptionAlign",
-        "IconAlign",
-        "iNonThemeStyle",
-        "Enabled",
-        "ShowFocus",
-        "USeCustomColors",
-        "BackColor",
-        "HighlightColor",
-        "FontColor",
-        "FontHighlightColor",
-        "ToolTipText",
-        "Tooltiptitle",
-        "ToolTipIcon",
-        "ToolTipType",
-        "ttBackColor",
-        "ttForeColor",
-        "Font",
-        "ButtonType",
-        "Value",
-        "BrushStyle",
-        "Color",
-        "Image",
-        "Max",
-        "Min",
-        "Orientation",
-        "Scrolling",
-        "ShowText",
-    };
+    // The button's keys, then the progress bar's.
+    static const QStringList kKeys =
+        QStringLiteral(
+            "Icon Style Caption IconSize CaptionAlign IconAlign iNonThemeStyle Enabled ShowFocus "
+            "USeCustomColors BackColor HighlightColor FontColor FontHighlightColor ToolTipText Tooltiptitle "
+            "ToolTipIcon ToolTipType ttBackColor ttForeColor Font ButtonType Value "
+            "BrushStyle Color Image Max Min Orientation Scrolling ShowText")
+            .split(u' ');
     vl::PropertyBag bag;
     const int count = in.u8() % 12;
     for (int i = 0; i < count && !in.empty(); ++i) {
-        const QString key = QString::fromLatin1(kKeys[in.u8() % std::size(kKeys)]);
+        const QString key = kKeys[in.u8() % kKeys.size()];
         switch (in.u8() % 6) {
             case 0:
                 bag.write(key, in.anyInt());
@@ -151,20 +130,24 @@ public:
     explicit Driver(ByteReader& in) : in_(in) {}
 
     void Run(vl::Button& button, vl::ProgressBar& bar) {
-        // A new top-level widget is 640 x 480, which makes every repaint of a script slow; the
-        // script sizes the controls itself before its first step.
+        // The script sizes the controls before its first step.
         Resize(button);
         Resize(bar);
         for (int step = 0; step < kMaxSteps && !in_.empty(); ++step) {
             const std::uint8_t op = in_.u8();
             // Every step ends with the full repaint of the control it touched, as that control
-            // repaints itself.
+            // repaints itself, after which what the control promises must hold: the bar's
+            // percentage is at most 100 and its colour explicit, the button is in one of its
+            // five states.
             if (op & 0x80) {
                 StepBar(bar, op & 0x7F);
                 bar.DrawProgressBar();
+                if (bar.Percent() > 100 || vl::IsSysColorRef(bar.Color())) std::abort();
             } else {
                 StepButton(button, op);
                 button.Refresh();
+                const int state = button.ButtonState();
+                if (state < vl::Button::kStateNone || state > vl::Button::kStateDisabled) std::abort();
             }
         }
         // And once through Qt's paint of each widget.
@@ -186,7 +169,9 @@ private:
         const QEvent::Type type = kTypes[in_.u8() % std::size(kTypes)];
         const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : kButtons[in_.u8() % 4];
         const QPointF pos = AnyPoint(w);
-        QMouseEvent e(type, pos, w.mapToGlobal(pos), button, button, Qt::NoModifier);
+        // After a release the button is no longer among those held.
+        const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
+        QMouseEvent e(type, pos, w.mapToGlobal(pos), button, held, Qt::NoModifier);
         // The clock only moves on, by up to a second, so double clicks are sometimes in time.
         clock_ += in_.u16() % 1000;
         e.setTimestamp(clock_);

@@ -6,6 +6,7 @@
 #include <QEvent>
 #include <QWidget>
 #include <cstdlib>
+#include <memory>
 
 #include "app/control_kinds.h"
 #include "fuzz_support.h"

@@ -35,8 +35,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     if (joined != expected) std::abort();
 
-    // The whole list as a save writes it, through the other encoder entry.
-    const QByteArray saved = vl::EncodeAnsi(lines.join(QStringLiteral("\r\n")));
-    if (vl::SplitListFile(saved + "\r\n") != lines && !lines.isEmpty()) std::abort();
+    // Written as a save writes it, each entry followed by CR LF, the list reads back the same.
+    QByteArray saved;
+    for (const QString& line : lines) saved += vl::EncodeAnsi(line) + "\r\n";
+    if (vl::SplitListFile(saved) != lines) std::abort();
     return 0;
 }

@@ -48,10 +48,4 @@ QString ByteReader::text(int maxLength) {
     return s;
 }
 
-QByteArrayView ByteReader::rest() {
-    const std::size_t from = std::min(pos_, size_);
-    pos_ = size_;
-    return QByteArrayView(reinterpret_cast<const char*>(data_ + from), static_cast<qsizetype>(size_ - from));
-}
-
 }  // namespace vl::fuzz

@@ -1,14 +1,12 @@
 #pragma once
 
-#include <QByteArray>
-#include <QByteArrayView>
 #include <QString>
 #include <cstddef>
 #include <cstdint>
 
-// What the fuzz targets share. Each target defines LLVMFuzzerTestOneInput (and, where it needs
-// set-up, LLVMFuzzerInitialize); under clang's libFuzzer these are the whole program, and in the
-// plain build replay_main.cpp runs the saved corpus through the same functions.
+// What the fuzz targets share. Each target defines both entry points below; under clang's
+// libFuzzer they are the whole program, and in the plain build replay_main.cpp runs the saved
+// corpus through the same functions.
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv);
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -46,8 +44,6 @@ public:
     int size(int max);
     // Up to maxLength bytes, read as UTF-8 (invalid sequences become replacement characters).
     QString text(int maxLength);
-    // The bytes still unread.
-    QByteArrayView rest();
 
 private:
     const std::uint8_t* data_;
