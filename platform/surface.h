@@ -8,6 +8,8 @@
 
 namespace vl {
 
+class Picture;
+
 // (left, top, right, bottom): covers left <= x < right and top <= y < bottom. A rectangle whose
 // right is left of its left (or bottom above its top) covers nothing; it is never normalised.
 struct Rect {
@@ -115,6 +117,9 @@ public:
 
     // Plain copy of src's (sx, sy, w, h) to (dx, dy).
     void bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, int sy);
+    // Draws `picture` scaled to (x, y, w, h), nearest neighbour, blending partly transparent
+    // pixels over what is there; an empty picture or size draws nothing.
+    void paintPicture(const Picture& picture, int x, int y, int w, int h);
     // Fills (x, y, w, h) with the brush (pattern copy).
     void patBlt(int x, int y, int w, int h, const Brush& b);
 

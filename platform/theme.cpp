@@ -37,12 +37,15 @@ bool ListsButtonClass(std::u16string_view classList) {
 }
 
 // The push button in one theme state, as a Qt style expects it. The state comes from the theme
-// state alone: the widget only lends its palette, font and direction, because what Qt knows
+// state alone: the window only lends its palette, font and direction, because what Qt knows
 // about focus and hovering of the control's window is not the button's state.
-QStyleOptionButton PushButtonOption(QWidget* window, int stateId, const QRect& rect) {
+QStyleOptionButton PushButtonOption(const std::optional<ThemeTarget>& target, int stateId,
+                                    const QRect& rect) {
     QStyleOptionButton option;
-    if (window) {
-        option.initFrom(window);
+    if (target) {
+        option.palette = target->palette;
+        option.fontMetrics = QFontMetrics(target->font);
+        option.direction = target->direction;
     } else {
         option.palette = QApplication::palette();
         option.direction = QApplication::layoutDirection();
@@ -102,27 +105,31 @@ ThemeData::~ThemeData() {
 
 ThemeData::ThemeData(ThemeData&& other) noexcept
     : open_(std::exchange(other.open_, false)),
-      window_(std::move(other.window_)),
+      target_(std::move(other.target_)),
       style_(std::move(other.style_)) {}
 
 ThemeData& ThemeData::operator=(ThemeData&& other) noexcept {
     if (this != &other) {
         CloseThemeData(*this);
         open_ = std::exchange(other.open_, false);
-        window_ = std::move(other.window_);
+        target_ = std::move(other.target_);
         style_ = std::move(other.style_);
     }
     return *this;
 }
 
-ThemeData OpenThemeData(QWidget* window, std::u16string_view classList) {
+ThemeTarget ThemeTargetOf(const QWidget& window) {
+    return {window.palette(), window.font(), window.layoutDirection()};
+}
+
+ThemeData OpenThemeData(const ThemeTarget* target, std::u16string_view classList) {
     ThemeData theme;
     try {
         if (!g_serviceEnabled || !qApp) return theme;
         QStyle* style = QApplication::style();
         if (!style || IsClassicStyle(style)) return theme;
         if (!ListsButtonClass(classList)) return theme;
-        theme.window_ = window;
+        if (target) theme.target_ = *target;
         theme.style_ = style;
         theme.open_ = true;
         ++g_openCount;
@@ -145,11 +152,11 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
         if (visible.isEmpty() || rect.isEmpty()) return kThemeOk;
 
         const QStyleOptionButton option =
-            PushButtonOption(theme.window_, stateId, QRect(rect.left, rect.top, rect.width(), rect.height()));
+            PushButtonOption(theme.target_, stateId, QRect(rect.left, rect.top, rect.width(), rect.height()));
         QPainter painter;
         if (!painter.begin(&image)) return kThemeFailed;
         painter.setClipRect(QRect(visible.left, visible.top, visible.width(), visible.height()));
-        theme.style_->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, theme.window_);
+        theme.style_->drawControl(QStyle::CE_PushButtonBevel, &option, &painter, nullptr);
         painter.end();
         return kThemeOk;
     } catch (...) {
@@ -160,7 +167,7 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
 void CloseThemeData(ThemeData& theme) {
     if (!theme.open_) return;
     theme.open_ = false;
-    theme.window_.clear();
+    theme.target_.reset();
     theme.style_.clear();
     --g_openCount;
 }

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QFont>
+#include <QPalette>
 #include <QPointer>
 #include <QStyle>
 #include <QWidget>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "surface.h"
@@ -39,6 +42,15 @@ inline constexpr ThemeResult kThemeBadArgument = static_cast<ThemeResult>(0x8007
 void SetThemeServiceEnabled(bool on);
 bool ThemeServiceEnabled();
 
+// What a theme draws for: the palette, font and direction a control's window lends the theme.
+// Taken as a value, so that a face can be drawn on a bare surface with no window at all.
+struct ThemeTarget {
+    QPalette palette;
+    QFont font;
+    Qt::LayoutDirection direction = Qt::LeftToRight;
+};
+ThemeTarget ThemeTargetOf(const QWidget& window);
+
 // Open theme data. Empty when no theme was opened; closing happens at the latest when the
 // handle goes out of scope, so that opened data is closed on every path.
 class ThemeData {
@@ -53,21 +65,21 @@ public:
     explicit operator bool() const { return open_; }
 
 private:
-    friend ThemeData OpenThemeData(QWidget* window, std::u16string_view classList);
+    friend ThemeData OpenThemeData(const ThemeTarget* target, std::u16string_view classList);
     friend ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int partId, int stateId,
                                            const Rect& rect, const Rect& clip);
     friend void CloseThemeData(ThemeData& theme);
 
     bool open_ = false;
-    QPointer<QWidget> window_;
+    std::optional<ThemeTarget> target_;
     QPointer<QStyle> style_;
 };
 
 // Opens the theme data of `classList` (class names separated by semicolons, compared without
-// regard to case) for `window`, which may be null. Comes back empty where no visual theme is in
-// force (the service is off, or the application runs Qt's classic "windows" style) and for any
-// class list without "Button" in it. Never throws.
-ThemeData OpenThemeData(QWidget* window, std::u16string_view classList);
+// regard to case) for `target`; null draws with the application's palette and font. Comes back empty where no
+// visual theme is in force (the service is off, or the application runs Qt's classic "windows" style) and for
+// any class list without "Button" in it. Never throws.
+ThemeData OpenThemeData(const ThemeTarget* target, std::u16string_view classList);
 
 // Draws part `partId` in state `stateId` over `rect` of the surface, clipped to `clip` and to the
 // surface. Only the push button (BP_PUSHBUTTON) is drawn, in PBS_NORMAL to PBS_DEFAULTED or in

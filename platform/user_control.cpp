@@ -55,36 +55,7 @@ void UserControl::setShape(const Region& r) {
 }
 
 void UserControl::PaintPicture(const Picture& picture, int x, int y, int w, int h) {
-    if (picture.handle() == 0 || w <= 0 || h <= 0) return;
-    const QImage src = picture.image().convertToFormat(QImage::Format_ARGB32);
-    const int sw = src.width();
-    const int sh = src.height();
-    // Only the portion of the destination that lies on the surface is visited, so a huge scale
-    // costs no more than the surface itself.
-    const int fromX = std::max(x, 0);
-    const int toX = static_cast<int>(std::min<qint64>(qint64{x} + w, surface_.width()));
-    const int fromY = std::max(y, 0);
-    const int toY = static_cast<int>(std::min<qint64>(qint64{y} + h, surface_.height()));
-    for (int dy = fromY; dy < toY; ++dy) {
-        // Nearest neighbour: each destination pixel takes the source pixel under its centre.
-        const int sy = static_cast<int>((2 * (qint64{dy} - y) + 1) * sh / (2 * qint64{h}));
-        const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        for (int dx = fromX; dx < toX; ++dx) {
-            const int sx = static_cast<int>((2 * (qint64{dx} - x) + 1) * sw / (2 * qint64{w}));
-            const QRgb p = row[sx];
-            const int a = qAlpha(p);
-            if (a == 0) continue;
-            if (a == 255) {
-                surface_.setPixel(dx, dy, FromQRgb(p));
-                continue;
-            }
-            const Color under = surface_.pixel(dx, dy);
-            const auto blend = [a](int over, int base) { return (over * a + base * (255 - a) + 127) / 255; };
-            surface_.setPixel(dx, dy,
-                              Rgb(blend(qRed(p), RedOf(under)), blend(qGreen(p), GreenOf(under)),
-                                  blend(qBlue(p), BlueOf(under))));
-        }
-    }
+    surface_.paintPicture(picture, x, y, w, h);
 }
 
 void UserControl::setTwipsGeometry(int left, int top, int w, int h) {

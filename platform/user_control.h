@@ -34,6 +34,9 @@ public:
 
     // Setting the background colour clears the surface to it.
     void setBackColor(Color c);
+    // Takes `c` as the background without clearing: a paint that already cleared the surface to
+    // it has drawn over it since.
+    void keepBackColor(Color c) { backColor_ = c; }
     Color backColor() const { return backColor_; }
     void Cls();
     void setForeColor(Color c) { surface_.setTextColor(c); }

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "controls/button/styles/face.h"
+#include "controls/button/styles/style_table.h"
 #include "platform/property_bag.h"
 #include "platform/region.h"
 #include "platform/syscolors.h"
@@ -1113,24 +1114,18 @@ TEST_F(ButtonTest, ClickOutsideTheRoundShapeDoesNotReachTheButton) {
 // Style dispatch
 
 // A face at rest on a bare 40 x 20 surface, as a renderer sees it without any button around.
-FaceContext BareFace(Surface& surface, int style) {
-    return FaceContext{
-        .surface = surface,
-        .setBackColor = [&surface](Color c) { surface.clear(c); },
-        .clientRect = {0, 0, 40, 20},
-        .width = 40,
-        .height = 20,
-        .buttonState = Button::kStateNormal,
-        .hasFocus = false,
-        .showFocus = false,
-        .useCustomColors = false,
-        .backColor = kBtnFace,
-        .highlightColor = kHighlight,
-        .fontColor = kBtnText,
-        .fontHighlightColor = kBtnText,
-        .style = style,
-        .nonThemeStyle = 0,
-    };
+ButtonLook BareLook(int style) {
+    ButtonLook look;
+    look.style = style;
+    look.state = Button::kStateNormal;
+    look.clientRect = {0, 0, 40, 20};
+    look.width = 40;
+    look.height = 20;
+    look.backColor = kBtnFace;
+    look.highlightColor = kHighlight;
+    look.fontColor = kBtnText;
+    look.fontHighlightColor = kBtnText;
+    return look;
 }
 
 TEST(FaceDispatch, EachStyleReturnsItsIconMargin) {
@@ -1143,20 +1138,17 @@ TEST(FaceDispatch, EachStyleReturnsItsIconMargin) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.style);
         Surface surface(40, 20, 0x00FF00);
-        FaceContext face = BareFace(surface, c.style);
-        EXPECT_EQ(DrawFace(c.style, face), c.margin);
+        DrawFace(BareLook(c.style), surface);
+        EXPECT_EQ(ButtonStyleOf(c.style).iconMargin, c.margin);
     }
 }
 
 TEST(FaceDispatch, StylesOutsideTheRangeLeaveTheSurfaceAlone) {
     for (int style : {-1, 11, 12, 1 << 20}) {
         Surface surface(40, 20, 0x00FF00);
-        bool backColorSet = false;
-        FaceContext face = BareFace(surface, style);
-        face.setBackColor = [&](Color) { backColorSet = true; };
-        DrawFace(style, face);
-        EXPECT_FALSE(backColorSet);
-        EXPECT_EQ(face.style, style);
+        const FaceResult result = DrawFace(BareLook(style), surface);
+        EXPECT_FALSE(result.backColor.has_value());
+        EXPECT_FALSE(result.style.has_value());
         for (int y = 0; y < 20; ++y) {
             for (int x = 0; x < 40; ++x) ASSERT_EQ(surface.pixel(x, y), 0x00FF00u);
         }

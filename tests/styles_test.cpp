@@ -15,6 +15,7 @@
 #include "controls/button/button.h"
 #include "controls/button/styles/face.h"
 #include "controls/button/styles/plain_styles.h"
+#include "controls/button/styles/style_table.h"
 #include "platform/property_bag.h"
 #include "platform/syscolors.h"
 
@@ -181,40 +182,35 @@ std::string Differences(const Surface& s, const Art& art, const Legend& legend) 
     return out.str();
 }
 
-// A face as a renderer sees it on a bare surface. Setting the background is recorded and clears
-// the surface, as the control's own setter does.
+// A face as a renderer sees it on a bare surface, with what it changed kept as the control
+// would keep it: each background it set, and the style it handed over to.
 struct BareFace {
     BareFace(int w, int h, int style, int state, bool custom, Color back = kOwnBack,
              Color highlight = kOwnHighlight)
-        : surface(w, h, kStale),
-          face{
-              .surface = surface,
-              .setBackColor =
-                  [this](Color c) {
-                      backgrounds.push_back(c);
-                      surface.clear(c);
-                  },
-              .clientRect = {0, 0, w, h},
-              .width = w,
-              .height = h,
-              .buttonState = state,
-              .hasFocus = false,
-              .showFocus = false,
-              .useCustomColors = custom,
-              .backColor = back,
-              .highlightColor = highlight,
-              .fontColor = 0,
-              .fontHighlightColor = 0,
-              .style = style,
-              .nonThemeStyle = 0,
-          } {}
-    BareFace(const BareFace&) = delete;
-    BareFace& operator=(const BareFace&) = delete;
+        : surface(w, h, kStale) {
+        look.style = style;
+        look.state = state;
+        look.useCustomColors = custom;
+        look.clientRect = {0, 0, w, h};
+        look.width = w;
+        look.height = h;
+        look.backColor = back;
+        look.highlightColor = highlight;
+    }
 
     Surface surface;
     std::vector<Color> backgrounds;
-    FaceContext face;
+    ButtonLook look;
 };
+
+// Draws the face of `style` and returns that style's icon margin.
+int DrawFace(int style, BareFace& bare) {
+    bare.look.style = style;
+    const FaceResult result = DrawFace(bare.look, bare.surface);
+    if (result.backColor) bare.backgrounds.push_back(*result.backColor);
+    if (result.style) bare.look.style = *result.style;
+    return ButtonStyleOf(style).iconMargin;
+}
 
 class PlainStyles : public ::testing::Test {
 protected:
@@ -297,12 +293,12 @@ TEST_F(PlainStyles, EveryStyleAndStateDrawsItsFace) {
     for (const FaceCase& c : cases) {
         SCOPED_TRACE(c.name);
         BareFace bare(kArtW, kArtH, c.style, c.state, c.custom);
-        EXPECT_EQ(DrawFace(c.style, bare.face), kIconMarginDefault);
+        EXPECT_EQ(DrawFace(c.style, bare), kIconMarginDefault);
         EXPECT_EQ(Differences(bare.surface, c.art, c.legend), "");
         const std::vector<Color> expected =
             c.background ? std::vector<Color>{*c.background} : std::vector<Color>{};
         EXPECT_EQ(bare.backgrounds, expected);
-        EXPECT_EQ(bare.face.style, c.style);
+        EXPECT_EQ(bare.look.style, c.style);
     }
 }
 
@@ -455,7 +451,7 @@ TEST_F(PlainStyles, PixelsAtFullSize) {
         PinSysColors(ReferenceSysColors());
         for (const auto& [index, value] : c.pins) PinSysColor(index, value);
         BareFace bare(c.w, c.h, c.style, c.state, c.custom, c.back, c.highlight);
-        DrawFace(c.style, bare.face);
+        DrawFace(c.style, bare);
         for (const PixelCheck& p : c.checks) {
             EXPECT_EQ(bare.surface.pixel(p.x, p.y), p.color) << "(" << p.x << ", " << p.y << ")";
         }
@@ -465,7 +461,7 @@ TEST_F(PlainStyles, PixelsAtFullSize) {
 TEST_F(PlainStyles, StyleFourAtRestOnAGreyFaceCoversEveryPixel) {
     PinSysColor(COLOR_BTNFACE, 0xC0C0C0);
     BareFace bare(24, 20, 4, kRest, false);
-    DrawFace(4, bare.face);
+    DrawFace(4, bare);
     for (int y = 0; y < 20; ++y) {
         for (int x = 0; x < 24; ++x) ASSERT_EQ(bare.surface.pixel(x, y), 0xC7C7C7u) << x << ", " << y;
     }
@@ -473,12 +469,12 @@ TEST_F(PlainStyles, StyleFourAtRestOnAGreyFaceCoversEveryPixel) {
 
 TEST_F(PlainStyles, SystemColoursAreReadAtEveryPaint) {
     BareFace bare(kArtW, kArtH, 1, kHot, false);
-    DrawFace(1, bare.face);
+    DrawFace(1, bare);
     EXPECT_EQ(Differences(bare.surface, kSingleEdge, RaisedInner(kBtnFace)), "");
 
     PinSysColor(COLOR_BTNFACE, 0x00FF00);
     PinSysColor(COLOR_3DHILIGHT, 0x0000FF);
-    DrawFace(1, bare.face);
+    DrawFace(1, bare);
     EXPECT_EQ(Differences(bare.surface, kSingleEdge, {{'.', 0x00FF00}, {'a', 0x0000FF}, {'A', kShadow}}), "");
 }
 

@@ -6,7 +6,8 @@
 
 #include "platform/shell.h"
 #include "platform/syscolors.h"
-#include "styles/face.h"
+#include "styles/label.h"
+#include "styles/style_table.h"
 
 namespace vl {
 namespace {
@@ -22,7 +23,6 @@ constexpr int kMinExtentTwips = 300;
 
 constexpr int kSpaceKey = 32;
 constexpr int kTextInset = 4;
-constexpr Color kLiftedIconShadow = Rgb(128, 128, 128);
 
 // Colours are unsigned 32-bit values in the bag, so that a system-colour reference survives as
 // the number it is.
@@ -413,62 +413,9 @@ void Button::ResizeStep() {
 }
 
 void Button::BuildWindowRegion() {
-    switch (style_) {
-        case 5:
-        case 7:
-            windowRegion_ = MakeBevelRegion();
-            break;
-        case 8:
-        case 9:
-            windowRegion_ = MakeWideBevelRegion();
-            break;
-        case 10:
-            windowRegion_ = MakeRoundRegion();
-            break;
-        default:
-            windowRegion_ =
-                Region::FromRect({0, 0, RoundHalfEven(ScaleWidth()), RoundHalfEven(ScaleHeight())});
-            break;
-    }
+    windowRegion_ =
+        WindowShapeOf(ButtonStyleOf(style_), RoundHalfEven(ScaleWidth()), RoundHalfEven(ScaleHeight()));
     setShape(windowRegion_);
-}
-
-Region Button::MakeBevelRegion() const {
-    const int w = RoundHalfEven(ScaleWidth());
-    const int h = RoundHalfEven(ScaleHeight());
-    const std::array<Point, 8> vertices = {{
-        {0, 1},
-        {1, 0},
-        {w - 1, 0},
-        {w, 1},
-        {w, h - 2},
-        {w - 2, h},
-        {2, h},
-        {0, h - 2},
-    }};
-    return Region::FromPolygon(vertices);
-}
-
-Region Button::MakeWideBevelRegion() const {
-    const int w = RoundHalfEven(ScaleWidth());
-    const int h = RoundHalfEven(ScaleHeight());
-    const std::array<Point, 8> vertices = {{
-        {0, 2},
-        {2, 0},
-        {w - 3, 0},
-        {w, 3},
-        {w, h - 3},
-        {w - 3, h},
-        {4, h},
-        {0, h - 4},
-    }};
-    return Region::FromPolygon(vertices);
-}
-
-Region Button::MakeRoundRegion() const {
-    const int w = RoundHalfEven(ScaleWidth());
-    const int h = RoundHalfEven(ScaleHeight());
-    return Region::FromRoundRect(0, 0, w + 1, h + 1, 18, 18);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -476,117 +423,51 @@ Region Button::MakeRoundRegion() const {
 
 void Button::Refresh() {
     Cls();
-    if (!UserMode() && style_ != 5) buttonState_ = kStateHot;
+    if (!UserMode() && ButtonStyleOf(style_).designerShowsHot) buttonState_ = kStateHot;
     if (buttonType_ == kToggleButton && value_) buttonState_ = kStatePressed;
     if (!enabled_) {
         buttonState_ = kStateDisabled;
         setBackColor(SysColor(COLOR_BTNFACE));
     }
 
-    FaceContext face{
-        .surface = surface(),
-        .setBackColor = [this](Color c) { setBackColor(c); },
-        .clientRect = clientRect_,
-        .width = RoundHalfEven(ScaleWidth()),
-        .height = RoundHalfEven(ScaleHeight()),
-        .buttonState = buttonState_,
+    ButtonLook look = currentLook();
+    const FaceResult face = DrawFace(look, surface());
+    if (face.backColor) keepBackColor(*face.backColor);
+    // The icon keeps the margin of the style the face was drawn in, but a face that handed the
+    // control over to another style has that style's icon look from this paint on.
+    const int iconMargin = ButtonStyleOf(look.style).iconMargin;
+    if (face.style) style_ = look.style = *face.style;
+
+    DrawCaption(look, surface());
+    DrawIcon(look, surface(), iconMargin);
+    present();
+}
+
+ButtonLook Button::currentLook() const {
+    return ButtonLook{
+        .style = style_,
+        .nonThemeStyle = nonThemeStyle_,
+        .state = buttonState_,
         .hasFocus = hasFocus_,
         .showFocus = showFocus_,
         .useCustomColors = useCustomColors_,
+        .clientRect = clientRect_,
+        .textRect = textRect_,
+        .width = RoundHalfEven(ScaleWidth()),
+        .height = RoundHalfEven(ScaleHeight()),
+        .scaleWidth = ScaleWidth(),
+        .scaleHeight = ScaleHeight(),
         .backColor = backColorProp_,
         .highlightColor = highlightColor_,
         .fontColor = fontColor_,
         .fontHighlightColor = fontHighlightColor_,
-        .style = style_,
-        .nonThemeStyle = nonThemeStyle_,
-        .window = this,
+        .caption = caption_,
+        .textFormat = textFormat_,
+        .icon = icon_,
+        .iconSize = iconSize_,
+        .iconAlign = iconAlign_,
+        .theme = ThemeTargetOf(*this),
     };
-    const int iconMargin = DrawFace(style_, face);
-    style_ = face.style;
-
-    DrawCaption();
-    DrawIcon(iconMargin);
-    present();
-}
-
-void Button::DrawCaption() {
-    Color colour;
-    if (buttonState_ == kStateDisabled) {
-        colour = TranslateColorOrInvalid(SysColorRef(COLOR_GRAYTEXT));
-    } else if (useCustomColors_) {
-        colour = TranslateColorOrInvalid(buttonState_ == kStateNormal ? fontColor_ : fontHighlightColor_);
-    } else {
-        colour = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
-    }
-
-    Surface& s = surface();
-    const Color savedColour = s.textColor();
-    const int savedMode = s.bkMode();
-    s.setTextColor(colour);
-    s.setBkMode(TRANSPARENT);
-    s.drawText(caption_, textRect_, textFormat_);
-    s.setBkMode(savedMode);
-    s.setTextColor(savedColour);
-}
-
-void Button::DrawIcon(int iconMargin) {
-    if (!icon_ || icon_->handle() == 0) return;
-
-    const int size = iconSize_;
-    const int m = iconMargin;
-    const double w = ScaleWidth();
-    const double h = ScaleHeight();
-    int x = 0;
-    int y = 0;
-    switch (iconAlign_) {
-        case 0:
-            x = RoundHalfEven((w - size) / 2);
-            y = RoundHalfEven((h - size) / 2);
-            break;
-        case 1:
-            x = m;
-            y = RoundHalfEven((h - size) / 2);
-            break;
-        case 2:
-            x = RoundHalfEven(w - size - m);
-            y = RoundHalfEven((h - size) / 2);
-            break;
-        case 3:
-            x = RoundHalfEven((w - size) / 2);
-            y = m;
-            break;
-        case 4:
-            x = RoundHalfEven((w - size) / 2);
-            y = RoundHalfEven(h - size - m);
-            break;
-        default:
-            break;
-    }
-
-    if (buttonState_ == kStatePressed) {
-        ++x;
-        ++y;
-    } else if (buttonState_ == kStateHot && style_ == 4) {
-        // Style 4 lifts a hot icon: its grey shadow stays where it rests and the icon itself
-        // moves up and left. Every pixel of the (size + 1)-square that differs from the face
-        // colour at (1, 1) turns grey, caption included. Only what lies on the surface is
-        // visited; off the surface nothing could change anyway.
-        Surface& s = surface();
-        PaintPicture(*icon_, x, y, size, size);
-        const qint64 lastRow = std::min<qint64>(qint64{y} + size, s.height() - 1);
-        const qint64 lastCol = std::min<qint64>(qint64{x} + size, s.width() - 1);
-        for (qint64 j = std::max(y, 0); j <= lastRow; ++j) {
-            for (qint64 i = std::max(x, 0); i <= lastCol; ++i) {
-                const int pi = static_cast<int>(i);
-                const int pj = static_cast<int>(j);
-                if (s.pixel(pi, pj) != s.pixel(1, 1)) s.setPixel(pi, pj, kLiftedIconShadow);
-            }
-        }
-        x -= 2;
-        y -= 2;
-    }
-
-    PaintPicture(*icon_, x, y, size, size);
 }
 
 }  // namespace vl

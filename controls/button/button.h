@@ -124,11 +124,8 @@ protected:
 private:
     void ResizeStep();
     void BuildWindowRegion();
-    Region MakeBevelRegion() const;
-    Region MakeWideBevelRegion() const;
-    Region MakeRoundRegion() const;
-    void DrawCaption();
-    void DrawIcon(int iconMargin);
+    // Everything the next paint shows, as the fields hold it now.
+    ButtonLook currentLook() const;
     void Activate();
 
     // Fields in the order the control declares them; zero until InitProperties or

@@ -9,6 +9,7 @@
 #include <array>
 #include <vector>
 
+#include "controls/button/styles/style_table.h"
 #include "errors.h"
 #include "image_files.h"
 #include "render.h"
@@ -58,12 +59,6 @@ struct ButtonVariant {
     bool noTheme = false;
 };
 
-// The styles whose face shows the focus: 5 (its custom-colour variant only with ShowFocus on),
-// 6 through the theme's default-button look, 7, 8 and 10.
-bool ShowsFocus(int style) {
-    return style == 5 || style == 6 || style == 7 || style == 8 || style == 10;
-}
-
 std::vector<ButtonVariant> ButtonVariants() {
     std::vector<ButtonVariant> variants;
     for (int style = 0; style <= 10; ++style) {
@@ -95,7 +90,7 @@ Section ButtonSection(const QDir& dir) {
                     (v.suffix.isEmpty() ? QString() : QLatin1Char(' ') + v.suffix),
                 {}};
         for (bool focus : {false, true}) {
-            if (focus && !ShowsFocus(v.style)) break;
+            if (focus && !ButtonStyleOf(v.style).drawsFocus) break;
             for (const StateName& s : kStates) {
                 ButtonJob job;
                 job.style = v.style;

@@ -13,20 +13,20 @@ namespace vl {
 // The control's own colour `own` when custom colours are on, system colour `sysIndex`
 // otherwise. A custom colour may still hold a system-colour reference; it is made explicit here,
 // as every colour is before it is drawn.
-inline Color CustomOr(const FaceContext& face, Color own, int sysIndex) {
-    return face.useCustomColors ? TranslateColorRef(own) : SysColor(sysIndex);
+inline Color CustomOr(const ButtonLook& look, Color own, int sysIndex) {
+    return look.useCustomColors ? TranslateColorRef(own) : SysColor(sysIndex);
 }
 
 // Classic 3-D button: a double raised edge, a double sunken one while pressed.
-void DrawStyle0(FaceContext& face);
+FaceResult DrawStyle0(const ButtonLook& look, Surface& surface);
 // Thin button: a single raised edge, a single sunken one while pressed, none while disabled.
-void DrawStyle1(FaceContext& face);
+FaceResult DrawStyle1(const ButtonLook& look, Surface& surface);
 // Flat button: an edge only under the pointer (raised) and while pressed (sunken).
-void DrawStyle2(FaceContext& face);
+FaceResult DrawStyle2(const ButtonLook& look, Surface& surface);
 // Etched frame around a face whose inner part takes the state colour.
-void DrawStyle3(FaceContext& face);
+FaceResult DrawStyle3(const ButtonLook& look, Surface& surface);
 // Tinted flat button; it never sets the background, its fills cover every client pixel.
-void DrawStyle4(FaceContext& face);
+FaceResult DrawStyle4(const ButtonLook& look, Surface& surface);
 
 // Two 1-pixel rings offset by one pixel, shadow up and left, light down and right, with the
 // two far corners in `faceColor` and the pixels where the rings meet in their average.

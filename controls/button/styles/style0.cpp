@@ -4,15 +4,17 @@
 
 namespace vl {
 
-void DrawStyle0(FaceContext& face) {
+FaceResult DrawStyle0(const ButtonLook& look, Surface& surface) {
     // Only the resting face takes the back colour; hot, pressed and even disabled show the
     // highlight colour.
-    const bool atRest = face.buttonState == button_state::kNormal;
-    face.setBackColor(CustomOr(face, atRest ? face.backColor : face.highlightColor, COLOR_BTNFACE));
+    const bool atRest = look.state == button_state::kNormal;
+    const FaceResult result =
+        ClearFace(surface, CustomOr(look, atRest ? look.backColor : look.highlightColor, COLOR_BTNFACE));
 
-    const int edge = face.buttonState == button_state::kPressed ? EDGE_SUNKEN : EDGE_RAISED;
-    DrawEdgeBox(face.surface, 0, 0, static_cast<float>(face.width), static_cast<float>(face.height), edge,
+    const int edge = look.state == button_state::kPressed ? EDGE_SUNKEN : EDGE_RAISED;
+    DrawEdgeBox(surface, 0, 0, static_cast<float>(look.width), static_cast<float>(look.height), edge,
                 BF_RECT);
+    return result;
 }
 
 }  // namespace vl

@@ -4,31 +4,32 @@
 
 namespace vl {
 
-void DrawStyle1(FaceContext& face) {
+FaceResult DrawStyle1(const ButtonLook& look, Surface& surface) {
     using namespace button_state;
-    const bool active = face.buttonState == kHot || face.buttonState == kPressed;
-    const Color faceColor = CustomOr(face, active ? face.highlightColor : face.backColor, COLOR_BTNFACE);
-    face.setBackColor(faceColor);
+    const bool active = look.state == kHot || look.state == kPressed;
+    const Color faceColor = CustomOr(look, active ? look.highlightColor : look.backColor, COLOR_BTNFACE);
+    const FaceResult result = ClearFace(surface, faceColor);
 
-    const float w = static_cast<float>(face.width);
-    const float h = static_cast<float>(face.height);
-    switch (face.buttonState) {
+    const float w = static_cast<float>(look.width);
+    const float h = static_cast<float>(look.height);
+    switch (look.state) {
         case kHot:
-            DrawEdgeBox(face.surface, 0, 0, w, h, BDR_RAISEDINNER, BF_RECT);
+            DrawEdgeBox(surface, 0, 0, w, h, BDR_RAISEDINNER, BF_RECT);
             break;
         case kPressed:
-            DrawEdgeBox(face.surface, 0, 0, w, h, BDR_SUNKENOUTER, BF_RECT);
+            DrawEdgeBox(surface, 0, 0, w, h, BDR_SUNKENOUTER, BF_RECT);
             break;
         case kDisabled:
             // An outline in the background colour: a disabled thin button shows no edge at all.
-            FrameBoxColor(face.surface, 0, 0, face.width - 1, face.height - 1, faceColor);
+            FrameBoxColor(surface, 0, 0, look.width - 1, look.height - 1, faceColor);
             break;
         default:
             // At rest, and in state 0, which a new button has until its first event and which is
             // drawn as at rest.
-            DrawEdgeBox(face.surface, 0, 0, w, h, BDR_RAISEDINNER, BF_RECT);
+            DrawEdgeBox(surface, 0, 0, w, h, BDR_RAISEDINNER, BF_RECT);
             break;
     }
+    return result;
 }
 
 }  // namespace vl

@@ -18,29 +18,30 @@ void DrawEtchedFrame(Surface& surface, int x, int y, int w, int h, Color shadow,
     surface.setPixel(x + w - 1, y + 1, meet);
 }
 
-void DrawStyle3(FaceContext& face) {
+FaceResult DrawStyle3(const ButtonLook& look, Surface& surface) {
     using namespace button_state;
-    const Color background = CustomOr(face, face.backColor, COLOR_BTNFACE);
-    face.setBackColor(background);
+    const Color background = CustomOr(look, look.backColor, COLOR_BTNFACE);
+    const FaceResult result = ClearFace(surface, background);
 
     Color stateColor = background;
-    if (face.buttonState == kHot) {
+    if (look.state == kHot) {
         // Half way between the highlight colour and the back colour, or with system colours
         // between the shadow and the button face.
-        stateColor = BlendColors(CustomOr(face, face.highlightColor, COLOR_BTNSHADOW), background);
-    } else if (face.buttonState == kPressed) {
-        stateColor = CustomOr(face, face.highlightColor, COLOR_BTNSHADOW);
+        stateColor = BlendColors(CustomOr(look, look.highlightColor, COLOR_BTNSHADOW), background);
+    } else if (look.state == kPressed) {
+        stateColor = CustomOr(look, look.highlightColor, COLOR_BTNSHADOW);
     }
 
     // The caption rectangle, which the last resize step laid 4 pixels inside the client area;
     // the 2-pixel band between it and the frame keeps the background colour.
-    const Rect& client = face.clientRect;
+    const Rect& client = look.clientRect;
     const Rect textRect{client.left + 4, client.top + 4, client.right - 4, client.bottom - 4};
-    FillRectColor(face.surface, textRect, stateColor);
+    FillRectColor(surface, textRect, stateColor);
 
-    DrawEtchedFrame(face.surface, client.left, client.top, client.right - client.left - 1,
+    DrawEtchedFrame(surface, client.left, client.top, client.right - client.left - 1,
                     client.bottom - client.top - 1, SysColor(COLOR_BTNSHADOW), SysColor(COLOR_WINDOW),
                     stateColor);
+    return result;
 }
 
 }  // namespace vl

@@ -13,22 +13,23 @@ constexpr int kPressedTint = 128;
 
 }  // namespace
 
-void DrawStyle4(FaceContext& face) {
+FaceResult DrawStyle4(const ButtonLook& look, Surface& surface) {
     using namespace button_state;
     // The fills cover every client pixel, so the background is never set and keeps whatever an
     // earlier paint left in it. Every state but hot and pressed, state 0 of a new button among
     // them, takes the resting fill.
-    if (face.buttonState != kHot && face.buttonState != kPressed) {
-        const Color rest = LightenColor(CustomOr(face, face.backColor, COLOR_BTNFACE), kRestTint);
-        FillBoxColor(face.surface, 0, 0, face.width, face.height, rest);
-        return;
+    if (look.state != kHot && look.state != kPressed) {
+        const Color rest = LightenColor(CustomOr(look, look.backColor, COLOR_BTNFACE), kRestTint);
+        FillBoxColor(surface, 0, 0, look.width, look.height, rest);
+        return {};
     }
 
-    const Color base = CustomOr(face, face.highlightColor, COLOR_HIGHLIGHT);
-    const int tint = face.buttonState == kHot ? kHotTint : kPressedTint;
+    const Color base = CustomOr(look, look.highlightColor, COLOR_HIGHLIGHT);
+    const int tint = look.state == kHot ? kHotTint : kPressedTint;
     // tinted fill short of the last row and column, then the outline around it
-    FillBoxColor(face.surface, 0, 0, face.width - 1, face.height - 1, LightenColor(base, tint));
-    FrameBoxColor(face.surface, 0, 0, face.width - 1, face.height - 1, base);
+    FillBoxColor(surface, 0, 0, look.width - 1, look.height - 1, LightenColor(base, tint));
+    FrameBoxColor(surface, 0, 0, look.width - 1, look.height - 1, base);
+    return {};
 }
 
 }  // namespace vl
