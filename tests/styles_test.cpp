@@ -14,6 +14,7 @@
 
 #include "controls/button/button.h"
 #include "controls/button/styles/face.h"
+#include "controls/button/styles/label.h"
 #include "controls/button/styles/plain_styles.h"
 #include "controls/button/styles/style_table.h"
 #include "platform/property_bag.h"
@@ -586,6 +587,63 @@ TEST_F(PlainStyleButtons, StyleThreeDrawsItsFrameAtTheSmallestSize) {
     EXPECT_EQ(s.pixel(19, 0), kBtnFace);
     // At rest the 16 x 16 pixels inside the rings and the two far corners are all face.
     EXPECT_EQ(CountOf(s, kBtnFace), 16 * 16 + 2);
+}
+
+}  // namespace
+}  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// The icon on a bare surface, from the look alone
+
+namespace vl {
+namespace {
+
+TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
+    constexpr Color kFace = 0xC0C0C0;
+    constexpr Color kIcon = 0x0000FF;
+    constexpr Color kShadow = 0x808080;
+    QImage red(2, 2, QImage::Format_ARGB32);
+    red.fill(QColor(255, 0, 0));
+    struct Case {
+        const char* name;
+        int style;
+        int state;
+        std::vector<std::pair<Point, Color>> pixels;
+    };
+    // Aligned left at a margin of 4 and centred in height: the icon rests at (4, 5).
+    const Case cases[] = {
+        {"at rest", 0, button_state::kNormal, {{{4, 5}, kIcon}, {{5, 6}, kIcon}, {{6, 7}, kFace}}},
+        {"pressed: one down and right",
+         0,
+         button_state::kPressed,
+         {{{4, 5}, kFace}, {{5, 6}, kIcon}, {{6, 7}, kIcon}}},
+        {"hot, a style that does not lift", 0, button_state::kHot, {{{4, 5}, kIcon}, {{3, 4}, kFace}}},
+        {"hot, a style that lifts: shadow where it rested, icon up and left",
+         4,
+         button_state::kHot,
+         {{{4, 5}, kShadow},
+          {{5, 6}, kShadow},
+          {{6, 7}, kFace},
+          {{2, 3}, kIcon},
+          {{3, 4}, kIcon},
+          {{1, 2}, kFace}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface surface(20, 12, kFace);
+        ButtonLook look;
+        look.style = c.style;
+        look.state = c.state;
+        look.scaleWidth = 20;
+        look.scaleHeight = 12;
+        look.icon = std::make_shared<Picture>(red);
+        look.iconSize = 2;
+        look.iconAlign = 1;
+        DrawIcon(look, surface, ButtonStyleOf(c.style).iconMargin);
+        for (const auto& [at, color] : c.pixels) {
+            EXPECT_EQ(surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+        }
+    }
 }
 
 }  // namespace
