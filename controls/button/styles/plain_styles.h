@@ -17,6 +17,13 @@ inline Color CustomOr(const ButtonLook& look, Color own, int sysIndex) {
     return look.useCustomColors ? TranslateColorRef(own) : SysColor(sysIndex);
 }
 
+// The face colour of the thin and flat looks: the highlight colour while hot or pressed, the
+// back colour otherwise.
+inline Color StateFaceColor(const ButtonLook& look) {
+    const bool active = look.state == button_state::kHot || look.state == button_state::kPressed;
+    return CustomOr(look, active ? look.highlightColor : look.backColor, COLOR_BTNFACE);
+}
+
 // Classic 3-D button: a double raised edge, a double sunken one while pressed.
 FaceResult DrawStyle0(const ButtonLook& look, Surface& surface);
 // Thin button: a single raised edge, a single sunken one while pressed, none while disabled.

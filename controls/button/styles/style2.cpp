@@ -6,8 +6,7 @@ namespace vl {
 
 FaceResult DrawStyle2(const ButtonLook& look, Surface& surface) {
     using namespace button_state;
-    const bool active = look.state == kHot || look.state == kPressed;
-    const Color faceColor = CustomOr(look, active ? look.highlightColor : look.backColor, COLOR_BTNFACE);
+    const Color faceColor = StateFaceColor(look);
     const FaceResult result = ClearFace(surface, faceColor);
 
     const float w = static_cast<float>(look.width);
