@@ -11,9 +11,7 @@ namespace {
 
 using progress::BarState;
 
-constexpr vl::Color kBlack = 0x000000;
-constexpr vl::Color kWhite = 0xFFFFFF;
-constexpr vl::Color kDarkModeText = 0xC0C0C0;
+constexpr vl::Color kDarkModeText = kSilver;
 constexpr int kDarkMode = 6;
 constexpr int kGlossyMode = 9;
 constexpr int kSearchMode = 2;

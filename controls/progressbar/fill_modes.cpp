@@ -8,10 +8,6 @@
 namespace vl::progress {
 namespace {
 
-constexpr Color kBlack = 0x000000;
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kSilver = 0xC0C0C0;
-
 // Modes 0, 1 and 2: the fill starts at column 3, mode 0 cuts it into 6-pixel blocks.
 constexpr int kFillLeft = 3;
 constexpr int kSegmentWidth = 6;
