@@ -5,8 +5,7 @@
 namespace vl::progress {
 
 Color TranslateSysColor(Color c) {
-    if (!IsSysColorRef(c)) return c;
-    return SysColor(static_cast<int>(c & ~kSysColorFlag));
+    return TranslateIfSysColorRef(c);
 }
 
 Color MixColor(Color c1, Color c2, int alpha) {
