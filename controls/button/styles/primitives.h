@@ -28,6 +28,7 @@ void DrawEdgeBox(Surface& surface, float x, float y, float w, float h, int edge,
 
 // The colour arithmetic the styles use (BlendColors, LightenColor, ShiftColor) is the platform's,
 // from platform/shading.h above, shared with the progress bar.
+
 // An explicit colour unchanged, a system-colour reference as its current value, and
 // kInvalidColor (-1) for anything that cannot be translated.
 Color TranslateColorRef(Color colorRef);
