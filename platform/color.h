@@ -27,6 +27,11 @@ constexpr int BlueOf(Color c) {
     return static_cast<int>((c >> 16) & 0xFF);
 }
 
+// The colours the drawing rules call by name rather than by value.
+inline constexpr Color kBlack = Rgb(0, 0, 0);
+inline constexpr Color kWhite = Rgb(255, 255, 255);
+inline constexpr Color kSilver = Rgb(192, 192, 192);
+
 constexpr bool IsSysColorRef(Color c) {
     return (c & kSysColorFlag) != 0;
 }

@@ -144,4 +144,8 @@ Color TranslateColorOrInvalid(Color ref) {
     return TranslateColor(ref, &c) ? c : kInvalidColor;
 }
 
+Color TranslateIfSysColorRef(Color c) {
+    return IsSysColorRef(c) ? TranslateColorOrInvalid(c) : c;
+}
+
 }  // namespace vl

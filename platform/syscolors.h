@@ -48,5 +48,9 @@ void InvalidateSysColors();
 bool TranslateColor(Color ref, Color* out);
 // As above, with kInvalidColor (-1) for a failure.
 Color TranslateColorOrInvalid(Color ref);
+// The progress bar's kinder translation: only a value with the reference flag is translated (as
+// above, failing for one that names no system colour); any other value, whatever its high byte,
+// is taken as the colour it already is.
+Color TranslateIfSysColorRef(Color c);
 
 }  // namespace vl

@@ -53,6 +53,24 @@ TEST(SysColors, ReferenceTableAndTranslation) {
     EXPECT_EQ(out, kInvalidColor);
 }
 
+TEST(SysColors, TranslateIfRefLeavesUnflaggedValuesAlone) {
+    struct Case {
+        const char* name;
+        Color in;
+        Color expected;
+    };
+    const Case cases[] = {
+        {"a reference gives its system colour", SysColorRef(COLOR_HIGHLIGHT), 0x6A240A},
+        {"an explicit colour is kept", 0x00C00000, 0x00C00000},
+        // TranslateColorOrInvalid fails on this one; the progress bar draws it as it is.
+        {"another high byte without the flag is kept", 0x01000005, 0x01000005},
+        {"a reference past the table fails", 0x80000063, kInvalidColor},
+        {"the flag under another high byte fails", 0x81000005, kInvalidColor},
+        {"-1 stays -1", kInvalidColor, kInvalidColor},
+    };
+    for (const Case& c : cases) EXPECT_EQ(TranslateIfSysColorRef(c.in), c.expected) << c.name;
+}
+
 TEST(SysColors, OverrideAndFollowThePalette) {
     PinSysColor(COLOR_BTNFACE, 0x123456);
     EXPECT_EQ(SysColor(COLOR_BTNFACE), 0x123456u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/shading.h"
 #include "platform/surface.h"
 
 // The colour routines and drawing primitives every fill mode of the progress bar paints with.
@@ -12,7 +13,10 @@ Color TranslateSysColor(Color c);
 
 // Moves each channel toward white: k' = amount + (255 - amount) * k div 255, capped at 255.
 // Amount 0 keeps the colour, 255 gives white. It does not translate: callers pass explicit colours.
-Color TintColor(Color c, int amount);
+// The bar's rules call it a tint; the arithmetic is the platform's lighten.
+inline Color TintColor(Color c, int amount) {
+    return LightenColor(c, amount);
+}
 
 // Blends two colours channel by channel; alpha 255 gives c1, alpha 0 gives c2. Both colours are
 // translated first.

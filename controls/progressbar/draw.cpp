@@ -10,16 +10,12 @@ namespace vl {
 namespace {
 
 using progress::BarState;
+using progress::FillMode;
 
-constexpr vl::Color kBlack = 0x000000;
-constexpr vl::Color kWhite = 0xFFFFFF;
-constexpr vl::Color kDarkModeText = 0xC0C0C0;
-constexpr int kDarkMode = 6;
-constexpr int kGlossyMode = 9;
-constexpr int kSearchMode = 2;
+constexpr vl::Color kDarkModeText = kSilver;
 
-bool IsTwoColourMode(int scrolling) {
-    return scrolling == kDarkMode || scrolling == kGlossyMode;
+bool IsTwoColourMode(FillMode mode) {
+    return mode == FillMode::Dark || mode == FillMode::Glossy;
 }
 
 // percent / 100 * W: where the fill of a two-colour mode ends, as far as the text cares.
@@ -41,7 +37,7 @@ void DrawOverlayText(Surface& s, const QString& text, const BarState& st, const 
     s.setFont(font);
     s.setBkMode(TRANSPARENT);
     if (FillEdge(st) >= box.left) {
-        s.setTextColor(st.scrolling == kDarkMode ? progress::TintColor(st.color, 80) : kWhite);
+        s.setTextColor(st.mode == FillMode::Dark ? progress::TintColor(st.color, 80) : kWhite);
         // The box keeps its left edge and is cut at the fill edge; it stays so until the next paint.
         box.left = RoundHalfEven(st.width / 2.0 - (box.right - box.left) / 2.0);
         box.right = RoundHalfEven(FillEdge(st));
@@ -51,17 +47,17 @@ void DrawOverlayText(Surface& s, const QString& text, const BarState& st, const 
 }
 
 void DrawPercentText(Surface& s, const BarState& st, const QFont& font, bool showText, Rect& box) {
-    const QString text = st.scrolling == kSearchMode ? QStringLiteral("Searching..")
-                                                     : QString::number(st.percent) + QStringLiteral(" %");
+    const QString text = st.mode == FillMode::Searching ? QStringLiteral("Searching..")
+                                                        : QString::number(st.percent) + QStringLiteral(" %");
     if (!showText) return;
 
     // The background mode stays transparent after this, which mode 7's hatch gaps show.
     const QFont previous = s.font();
     s.setFont(font);
     s.setBkMode(TRANSPARENT);
-    s.setTextColor(st.scrolling == kDarkMode ? kDarkModeText : kBlack);
+    s.setTextColor(st.mode == FillMode::Dark ? kDarkModeText : kBlack);
     CenterTextBox(s, text, st, box);
-    const bool twoColour = IsTwoColourMode(st.scrolling);
+    const bool twoColour = IsTwoColourMode(st.mode);
     // A two-colour bar whose fill has passed the whole text needs only the overlay colour.
     if (!(twoColour && FillEdge(st) > box.right)) s.drawText(text, box, DT_SINGLELINE);
     s.setFont(previous);
@@ -80,13 +76,13 @@ void ProgressBar::DrawProgressBar() {
         .height = height(),
         .percent = percent_,
         .color = color_,
-        .scrolling = scrolling_,
+        .mode = static_cast<FillMode>(scrolling_),
         .orientation = orientation_,
         .brushStyle = brushStyle_,
         .image = image_.get(),
     };
     Surface& s = hdc();
-    progress::PaintRect(s, layout_.client, scrolling_ == kDarkMode ? kBlack : kWhite);
+    progress::PaintRect(s, layout_.client, st.mode == FillMode::Dark ? kBlack : kWhite);
     progress::PaintFillMode(s, st, layout_);
     DrawPercentText(s, st, font_, showText_, layout_.textBox);
 

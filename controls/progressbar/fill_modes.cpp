@@ -8,10 +8,6 @@
 namespace vl::progress {
 namespace {
 
-constexpr Color kBlack = 0x000000;
-constexpr Color kWhite = 0xFFFFFF;
-constexpr Color kSilver = 0xC0C0C0;
-
 // Modes 0, 1 and 2: the fill starts at column 3, mode 0 cuts it into 6-pixel blocks.
 constexpr int kFillLeft = 3;
 constexpr int kSegmentWidth = 6;
@@ -80,7 +76,7 @@ int Share(int percent, double denominator, int extent) {
 // Modes 0, 1, 2 and every value outside 0 to 9
 
 void LayoutBlocks(const BarState& st, BarLayout& l) {
-    l.blockWidth = st.scrolling == 0 ? kSegmentWidth : 0;
+    l.blockWidth = st.mode == FillMode::Segmented ? kSegmentWidth : 0;
     l.gap = kGapWidth;
     const int step = l.blockWidth + l.gap;
     l.client.left = kFillLeft;
@@ -110,7 +106,7 @@ void PaintBlockFillHorizontal(Surface& s, const BarState& st, BarLayout& l) {
     if (l.fillRight <= kShortFillLimit) l.fillRight = kShortFillRight;
     const int right = l.fillRight + 4 > W ? l.fillRight - 4 : l.fillRight;
 
-    if (st.scrolling == 2) {
+    if (st.mode == FillMode::Searching) {
         // The group starts 45 pixels left of the fill edge at 0 % and reaches it at 100 %.
         const double lag = (100.0 - st.percent) / 100.0 * kSearchTravel;
         for (int i = 0; i < kSearchBlocks; ++i) {
@@ -133,7 +129,7 @@ void PaintBlockFillVertical(Surface& s, const BarState& st, const BarLayout& l) 
     const int H = st.height;
     const Color C = st.color;
 
-    if (st.scrolling == 2) {
+    if (st.mode == FillMode::Searching) {
         for (int i = 0; i < kSearchBlocks; ++i) {
             const int top = l.fillTop + kSearchSpacing * i;
             Gradient(s, TintColor(C, 220 - 40 * i), TintColor(C, 200 - 40 * i), W - 2, top, 2, kSearchSteps,
@@ -190,7 +186,7 @@ void DrawBlockBar(Surface& s, const BarState& st, BarLayout& l) {
     } else {
         PaintBlockFillVertical(s, st, l);
     }
-    if (st.scrolling == 0) PaintBlockGaps(s, st, l);
+    if (st.mode == FillMode::Segmented) PaintBlockGaps(s, st, l);
     // Only the fill and the gaps start at column 3; the border, and the client rectangle kept
     // for the next paint, span the whole control again.
     l.client.left = 0;
@@ -268,30 +264,31 @@ void DrawGlossyBar(Surface& s, const BarState& st) {
 }  // namespace
 
 void PaintFillMode(Surface& s, const BarState& state, BarLayout& layout) {
-    switch (state.scrolling) {
-        case 3:
+    switch (state.mode) {
+        case FillMode::Flat:
             DrawFlatBar(s, state, layout);
             break;
-        case 4:
+        case FillMode::Etched:
             DrawEtchedBar(s, state);
             break;
-        case 5:
+        case FillMode::Shaded:
             DrawShadedBar(s, state);
             break;
-        case 6:
+        case FillMode::Dark:
             DrawDarkBar(s, state);
             break;
-        case 7:
+        case FillMode::Hatched:
             DrawHatchedBar(s, state, layout);
             break;
-        case 8:
+        case FillMode::Pattern:
             DrawPatternBar(s, state);
             break;
-        case 9:
+        case FillMode::Glossy:
             DrawGlossyBar(s, state);
             break;
         default:
-            // 0, 1, 2 and every value outside 0 to 9, which paint exactly as 1.
+            // Segmented, Continuous, Searching, and every value outside 0 to 9, which paints
+            // exactly as Continuous.
             DrawBlockBar(s, state, layout);
             break;
     }

@@ -11,7 +11,6 @@
 namespace vl {
 namespace {
 
-constexpr vl::Color kWhite = 0xFFFFFF;
 constexpr vl::Color kDefaultColor = SysColorRef(COLOR_HIGHLIGHT);
 constexpr int kDefaultBrushStyle = 4;
 constexpr int kDefaultMax = 100;
@@ -190,7 +189,7 @@ void ProgressBar::CreateBackBuffer(int w, int h) {
     ReleaseBackBuffer();
     // A fresh buffer is black, like a new display-compatible bitmap. A size the machine cannot
     // hold gives a null image: then there is no buffer and drawing goes to the control itself.
-    auto buffer = std::make_unique<Surface>(w, h, 0x000000);
+    auto buffer = std::make_unique<Surface>(w, h, kBlack);
     if (buffer->image().isNull()) return;
     backBuffer_ = std::move(buffer);
     bufferWidth_ = w;

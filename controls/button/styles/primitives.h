@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/color.h"
+#include "platform/shading.h"
 #include "platform/surface.h"
 
 // The drawing routines and colour arithmetic every button style, and the about window, paints
@@ -25,12 +26,9 @@ void FrameBoxColor(Surface& surface, int x, int y, int w, int h, Color color);
 // even after the sums are formed.
 void DrawEdgeBox(Surface& surface, float x, float y, float w, float h, int edge, int flags);
 
-// The channel-wise average, an exact half going to the even neighbour.
-Color BlendColors(Color a, Color b);
-// Moves each channel towards 255 by `amount` (0 leaves the colour, 255 gives white).
-Color LightenColor(Color color, int amount);
-// Adds `delta` to each channel, clamped to 0 ... 255.
-Color ShiftColor(Color color, int delta);
+// The colour arithmetic the styles use (BlendColors, LightenColor, ShiftColor) is the platform's,
+// from platform/shading.h above, shared with the progress bar.
+
 // An explicit colour unchanged, a system-colour reference as its current value, and
 // kInvalidColor (-1) for anything that cannot be translated.
 Color TranslateColorRef(Color colorRef);

@@ -1,0 +1,89 @@
+#include "shading.h"
+
+#include <algorithm>
+
+namespace vl {
+namespace {
+
+int ClampChannel(std::int64_t v) {
+    return static_cast<int>(std::clamp<std::int64_t>(v, 0, 255));
+}
+
+// The per-channel step of a gradient. It is kept in single precision on purpose: the shades
+// depend on that rounding (a step of 1/10 puts line 5 of a 0-to-1 ramp at 1, not 0).
+struct GradientStep {
+    float r = 0;
+    float g = 0;
+    float b = 0;
+};
+
+GradientStep StepOf(Color first, Color last, std::int64_t steps) {
+    // A gradient of no steps has only its first line, in the first colour; dividing by the zero
+    // count would give infinity or NaN, and converting those to a channel is undefined.
+    if (steps == 0) return {};
+    const auto step = [steps](int from, int to) {
+        return static_cast<float>((to - from) / static_cast<double>(steps));
+    };
+    return {step(RedOf(first), RedOf(last)), step(GreenOf(first), GreenOf(last)),
+            step(BlueOf(first), BlueOf(last))};
+}
+
+// The shade of line i, worked in double from the single-precision step.
+Color ShadeAt(Color first, const GradientStep& d, std::int64_t i) {
+    const double at = static_cast<double>(i);
+    const auto channel = [at](int from, float step) {
+        return RoundHalfEven(from + static_cast<double>(step) * at);
+    };
+    return Rgb(channel(RedOf(first), d.r), channel(GreenOf(first), d.g), channel(BlueOf(first), d.b));
+}
+
+}  // namespace
+
+Color LightenColor(Color color, int amount) {
+    // The floor at 0 only matters for a negative amount, which no caller passes; it keeps the
+    // result a colour rather than letting a negative channel spill into its neighbours.
+    const auto lighten = [amount](int c) {
+        return ClampChannel((std::int64_t{255} - amount) * c / 255 + amount);
+    };
+    return Rgb(lighten(RedOf(color)), lighten(GreenOf(color)), lighten(BlueOf(color)));
+}
+
+Color ShiftColor(Color color, int delta) {
+    const auto shift = [delta](int c) { return ClampChannel(std::int64_t{c} + delta); };
+    return Rgb(shift(RedOf(color)), shift(GreenOf(color)), shift(BlueOf(color)));
+}
+
+Color BlendColors(Color a, Color b) {
+    const auto mean = [](int p, int q) { return RoundHalfEven((p + q) / 2.0); };
+    return Rgb(mean(RedOf(a), RedOf(b)), mean(GreenOf(a), GreenOf(b)), mean(BlueOf(a), BlueOf(b)));
+}
+
+Color MixColors(Color c1, Color c2, int alpha) {
+    // The two weighted parts are divided separately; summing first would move some exact halves.
+    const auto mix = [alpha](int k1, int k2) {
+        return RoundHalfEven((std::int64_t{255} - alpha) * k2 / 255.0 + std::int64_t{alpha} * k1 / 255.0);
+    };
+    return Rgb(mix(RedOf(c1), RedOf(c2)), mix(GreenOf(c1), GreenOf(c2)), mix(BlueOf(c1), BlueOf(c2)));
+}
+
+void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t steps, GradientLines lines,
+                       int origin, int lineStart, int lineEnd) {
+    if (steps < 0) return;
+    const GradientStep d = StepOf(first, last, steps);
+    // Each line's colour depends only on its index, so only the lines that land on the surface
+    // are drawn: those whose position origin + i lies within 0 ... limit - 1.
+    const std::int64_t limit = lines == GradientLines::Rows ? surface.height() : surface.width();
+    const std::int64_t from = std::max<std::int64_t>(0, -std::int64_t{origin});
+    const std::int64_t to = std::min<std::int64_t>(steps, limit - 1 - origin);
+    for (std::int64_t i = from; i <= to; ++i) {
+        const int at = static_cast<int>(origin + i);
+        const Color c = ShadeAt(first, d, i);
+        if (lines == GradientLines::Rows) {
+            surface.line(lineStart, at, lineEnd, at, c);
+        } else {
+            surface.line(at, lineStart, at, lineEnd, c);
+        }
+    }
+}
+
+}  // namespace vl
