@@ -34,12 +34,20 @@ export DISPLAY=":$(cat "$work/display")"
 xdpyinfo >/dev/null || { echo "display $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 start_app() {
-    "$work/vorlund" >"$work/app.log" 2>&1 &
-    app_pid=$!
-    for i in $(seq 1 100); do
-        win=$(xdotool search --onlyvisible --name '^Vorlund$' 2>/dev/null | head -n 1 || true)
+    # On a loaded machine the first connection to a fresh X server now and then fails; a program
+    # that ended on that is started again, a few times at most.
+    for attempt in 1 2 3; do
+        "$work/vorlund" >"$work/app.log" 2>&1 &
+        app_pid=$!
+        for i in $(seq 1 100); do
+            win=$(xdotool search --onlyvisible --name '^Vorlund$' 2>/dev/null | head -n 1 || true)
+            [ -n "$win" ] && break
+            kill -0 "$app_pid" 2>/dev/null || break
+            sleep 0.1
+        done
         [ -n "$win" ] && break
-        sleep 0.1
+        grep -q "could not connect to display" "$work/app.log" || break
+        sleep 0.5
     done
     [ -n "$win" ] || { echo "main window did not appear"; cat "$work/app.log"; exit 1; }
     sleep 0.5
