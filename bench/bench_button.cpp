@@ -75,12 +75,3 @@ BENCHMARK(BM_ButtonRefresh)->ArgsProduct({{0, 1, 2, 3, 4, 6}, {1, 2, 3, 4}})->Un
 BENCHMARK(BM_QPushButtonRender)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

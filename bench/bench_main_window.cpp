@@ -13,7 +13,6 @@
 #include <string>
 
 #include "app/clan_store.h"
-#include "app/control_kinds.h"
 #include "app/frm_main.h"
 #include "platform/syscolors.h"
 
@@ -104,13 +103,3 @@ BENCHMARK(BM_QListWidgetFill)
     ->Iterations(3);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vl::RegisterControlKinds();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -6,7 +6,6 @@
 #include <QProgressBar>
 #include <QTimer>
 
-#include "app/control_kinds.h"
 #include "app/frm_splash.h"
 #include "controls/progressbar/progress_bar.h"
 
@@ -61,13 +60,3 @@ BENCHMARK(BM_QProgressBarRender)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SplashTick)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
-
-int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    vl::RegisterControlKinds();
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QScreen>
 #include <QTimer>
+#include <cstdlib>
 
 #include "color.h"
 #include "property_bag.h"
@@ -55,17 +56,50 @@ std::unique_ptr<Form> Form::FromDesign(QByteArray designJson) {
 void Form::Load() {
     if (loaded_) return;
     loaded_ = true;
-    QByteArray json = designJson_;
-    if (json.isNull()) {
-        QFile file(designResource_);
-        file.open(QIODevice::ReadOnly);
-        json = file.readAll();
-    }
-    build(QJsonDocument::fromJson(json).object());
+    build(QJsonDocument::fromJson(designJson_ ? *designJson_ : readDesignResource()).object());
     for (QTimer* t : std::as_const(timers_)) {
         if (t->property("designEnabled").toBool()) t->start();
     }
     OnLoad();
+}
+
+QByteArray Form::readDesignResource() const {
+    // The program's own designs are compiled in, so one that is missing or unreadable is a
+    // broken build, not something a user can mend: a window without its controls must not open.
+    QFile file(designResource_);
+    if (!file.open(QIODevice::ReadOnly)) {
+        qFatal("Form design %s cannot be opened: %s", qPrintable(designResource_),
+               qPrintable(file.errorString()));
+    }
+    const QByteArray json = file.readAll();
+    QJsonParseError error;
+    if (!QJsonDocument::fromJson(json, &error).isObject()) {
+        qFatal("Form design %s is no JSON object: %s at offset %lld", qPrintable(designResource_),
+               qPrintable(error.errorString()), static_cast<long long>(error.offset));
+    }
+    return json;
+}
+
+QWidget* Form::control(const QString& name) const {
+    QWidget* found = controls_.value(name);
+    if (!found) failLookup("control", name, nullptr);
+    return found;
+}
+
+QTimer* Form::timer(const QString& name) const {
+    QTimer* found = timers_.value(name);
+    if (!found) failLookup("timer", name, nullptr);
+    return found;
+}
+
+void Form::failLookup(const char* what, const QString& name, const char* kind) const {
+    const QString design =
+        designResource_.isEmpty() ? QStringLiteral("handed over as bytes") : designResource_;
+    const QString ofKind = kind ? QStringLiteral(" of kind %1").arg(QLatin1String(kind)) : QString();
+    qFatal("Form %s (design %s) has no %s named \"%s\"%s", qPrintable(objectName()), qPrintable(design), what,
+           qPrintable(name), qPrintable(ofKind));
+    // Qt 6.4 does not declare qFatal as never returning, though it always aborts.
+    std::abort();
 }
 
 void Form::Show() {

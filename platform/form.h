@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class QTimer;
 
@@ -42,12 +43,25 @@ public:
     // Stops the form's timers, ends its user controls and closes it for good.
     void Unload();
 
-    QWidget* control(const QString& name) const { return controls_.value(name); }
+    // The control or timer a window's own code names. A name the design lacks, or a control of
+    // another kind, is a mistake in the program: the program stops here and names it, rather
+    // than hand out a null that crashes later or quietly wires nothing.
+    QWidget* control(const QString& name) const;
     template <class T>
     T* control(const QString& name) const {
+        T* found = qobject_cast<T*>(control(name));
+        if (!found) failLookup("control", name, T::staticMetaObject.className());
+        return found;
+    }
+    QTimer* timer(const QString& name) const;
+
+    // For code that asks whether a design has a control at all: null when it has none of that
+    // name, or none of that kind.
+    QWidget* findControl(const QString& name) const { return controls_.value(name); }
+    template <class T>
+    T* findControl(const QString& name) const {
         return qobject_cast<T*>(controls_.value(name));
     }
-    QTimer* timer(const QString& name) const { return timers_.value(name); }
 
 protected:
     // The load event.
@@ -56,12 +70,14 @@ protected:
     virtual QWidget* createControl(const QString& kind, QWidget* parent);
 
 private:
+    QByteArray readDesignResource() const;
+    [[noreturn]] void failLookup(const char* what, const QString& name, const char* kind) const;
     void build(const QJsonObject& design);
     QWidget* makeControl(const QJsonObject& entry, QWidget* parent);
 
     QString designResource_;
-    // Null unless the design was handed over as bytes.
-    QByteArray designJson_;
+    // Set when the design was handed over as bytes; those may be anything at all.
+    std::optional<QByteArray> designJson_;
     bool loaded_ = false;
     bool unloaded_ = false;
     QHash<QString, QWidget*> controls_;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QTemporaryDir>
+#include <functional>
 #include <memory>
+#include <utility>
 
 #include "platform/tab_control.h"
 
@@ -55,14 +59,71 @@ TEST(Form, ControlsLandOnTheirTabOrElseOnTheForm) {
         SCOPED_TRACE(c.name);
         const std::unique_ptr<Form> form = Form::FromDesign(DesignWithLabel(c.placement));
         form->Load();
-        QWidget* label = form->control("lblName");
+        QWidget* label = form->findControl("lblName");
         ASSERT_NE(label, nullptr);
-        auto* tabs = form->control<TabControl>("SSTab1");
+        auto* tabs = form->findControl<TabControl>("SSTab1");
         ASSERT_NE(tabs, nullptr);
         EXPECT_EQ(label->parentWidget(), c.page == kForm ? form.get() : tabs->page(c.page));
         // 240 and 900 twips at 15 to the pixel, from the corner of whatever holds it.
         EXPECT_EQ(label->pos(), QPoint(16, 60));
         EXPECT_EQ(QApplication::topLevelWidgets(), QWidgetList{form.get()});
+    }
+}
+
+// A window's own design and the names its code looks up are the program's, not the user's: a
+// mistake in either stops the program with the name in the message.
+TEST(Form, AMissingDesignOrNameStopsTheProgramNamingIt) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    const QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString notJson = dir.filePath("broken_design.json");
+    const QString notAnObject = dir.filePath("list_design.json");
+    for (const auto& [file, bytes] :
+         {std::pair{notJson, QByteArray("{\"name\": ")}, std::pair{notAnObject, QByteArray("[]")}}) {
+        QFile f(file);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_EQ(f.write(bytes), bytes.size());
+    }
+    const auto loaded = [] {
+        std::unique_ptr<Form> form = Form::FromDesign(DesignWithLabel({}));
+        form->Load();
+        return form;
+    };
+    struct Case {
+        const char* name;
+        std::function<void()> act;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"design resource missing", [] { Form(":/vorlund/frmNoSuch.json").Load(); },
+         ":/vorlund/frmNoSuch\\.json"},
+        {"design not JSON", [&] { Form(notJson).Load(); }, "broken_design\\.json"},
+        {"design not a JSON object", [&] { Form(notAnObject).Load(); }, "list_design\\.json"},
+        {"control of no such name", [&] { loaded()->control("lblNoSuch"); }, "control named \"lblNoSuch\""},
+        {"control of another kind", [&] { loaded()->control<TabControl>("lblName"); },
+         "control named \"lblName\" of kind vl::TabControl"},
+        {"timer of no such name", [&] { loaded()->timer("Timer1"); }, "timer named \"Timer1\""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_DEATH(c.act(), c.message);
+    }
+}
+
+TEST(Form, DesignBytesOfAnyKindBuildAFormWithoutStopping) {
+    const struct {
+        const char* name;
+        QByteArray bytes;
+    } cases[] = {
+        {"no bytes", QByteArray()},
+        {"not JSON", QByteArray("\x01{{")},
+        {"a JSON list", QByteArray("[1, 2]")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::unique_ptr<Form> form = Form::FromDesign(c.bytes);
+        form->Load();
+        EXPECT_EQ(form->findControl("lblName"), nullptr);
     }
 }
 

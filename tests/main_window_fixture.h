@@ -59,7 +59,7 @@ protected:
 
     template <class T>
     T* ctl(const char* name) {
-        T* w = form_->control<T>(name);
+        T* w = form_->findControl<T>(name);
         EXPECT_NE(w, nullptr) << name;
         return w;
     }

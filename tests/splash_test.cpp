@@ -68,7 +68,7 @@ TEST_F(SplashTest, WindowAndDesign) {
     };
     for (const LabelCase& c :
          {LabelCase{"Label1", "Vorlund", 48}, LabelCase{"Label2", "Loading...", 27.75}}) {
-        auto* l = splash_->control<Label>(c.name);
+        auto* l = splash_->findControl<Label>(c.name);
         ASSERT_NE(l, nullptr) << c.name;
         EXPECT_EQ(l->text(), c.caption);
         EXPECT_EQ(l->font().family(), "Arial");
@@ -79,7 +79,7 @@ TEST_F(SplashTest, WindowAndDesign) {
         EXPECT_FALSE(l->autoFillBackground());
     }
 
-    auto* bar = splash_->control<ProgressBar>("progress");
+    auto* bar = splash_->findControl<ProgressBar>("progress");
     ASSERT_NE(bar, nullptr);
     EXPECT_EQ(bar->geometry(), QRect(24, 136, 425, 25));
     EXPECT_EQ(bar->Color(), 0x00C00000u);

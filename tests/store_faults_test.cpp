@@ -128,8 +128,9 @@ TEST_P(NearlyFullDisk, SettingsAreNeverCutShort) {
 
 INSTANTIATE_TEST_SUITE_P(Store, NearlyFullDisk,
                          ::testing::Values(FullDiskKind::SmallDisk, FullDiskKind::FileSizeLimit),
-                         [](const auto& info) {
-                             return info.param == FullDiskKind::SmallDisk ? "SmallDisk" : "FileSizeLimit";
+                         [](const auto& paramInfo) {
+                             return paramInfo.param == FullDiskKind::SmallDisk ? "SmallDisk"
+                                                                               : "FileSizeLimit";
                          });
 
 class StoreFaults : public ::testing::Test {
