@@ -601,7 +601,7 @@ namespace {
 TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
     constexpr Color kFace = 0xC0C0C0;
     constexpr Color kIcon = 0x0000FF;
-    constexpr Color kShadow = 0x808080;
+    constexpr Color kIconShadow = 0x808080;
     QImage red(2, 2, QImage::Format_ARGB32);
     red.fill(QColor(255, 0, 0));
     struct Case {
@@ -621,8 +621,8 @@ TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
         {"hot, a style that lifts: shadow where it rested, icon up and left",
          4,
          button_state::kHot,
-         {{{4, 5}, kShadow},
-          {{5, 6}, kShadow},
+         {{{4, 5}, kIconShadow},
+          {{5, 6}, kIconShadow},
           {{6, 7}, kFace},
           {{2, 3}, kIcon},
           {{3, 4}, kIcon},
