@@ -2,6 +2,7 @@
 
 #include <QJsonObject>
 #include <QWidget>
+#include <algorithm>
 #include <array>
 #include <map>
 #include <memory>
@@ -642,6 +643,97 @@ TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
         DrawIcon(look, surface, ButtonStyleOf(c.style).iconMargin);
         for (const auto& [at, color] : c.pixels) {
             EXPECT_EQ(surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// Style 8: the raised panel with a drop shadow
+
+namespace vl {
+namespace {
+
+// Each channel moved by `d` and held within 0 ... 255, worked out here on its own.
+Color Shifted(Color c, int d) {
+    auto channel = [&](int shift) { return std::clamp(int((c >> shift) & 0xFF) + d, 0, 255) << shift; };
+    return Color(channel(0) | channel(8) | channel(16));
+}
+
+TEST_F(PlainStyles, StyleEightPanelShadowAndTheCornersItLeaves) {
+    constexpr int W = 24;
+    constexpr int H = 20;
+    struct Case {
+        const char* name;
+        int state;
+        bool focus;
+        bool custom;
+        Color base;     // B
+        Color outline;  // O
+        bool reversed;  // pressed: gradient and bevel turned round
+    };
+    const Case cases[] = {
+        {"at rest", kRest, false, false, kBtnFace, Shifted(kBtnFace, -48), false},
+        {"at rest, focused: a darker outline", kRest, true, false, kBtnFace, Shifted(kBtnFace, -96), false},
+        {"hot: the system face lifted", kHot, false, false, Shifted(kBtnFace, 15), Shifted(kBtnFace, -48),
+         false},
+        {"hot, own colours: the highlight unchanged", kHot, false, true, kOwnHighlight,
+         Shifted(kOwnBack, -48), false},
+        {"disabled, focused: as hot", kDisabled, true, false, Shifted(kBtnFace, 15), Shifted(kBtnFace, -96),
+         false},
+        {"pressed, focused: focus does not darken", kPressed, true, false, Shifted(kBtnFace, 15),
+         Shifted(kBtnFace, -48), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFace bare(W, H, 8, c.state, c.custom);
+        bare.look.hasFocus = c.focus;
+        DrawFace(8, bare);
+        const Color b = c.base;
+        const Color o = c.outline;
+        const Color s = Shifted(o, 21);
+        const Color s2 = Shifted(s, 15);
+        const Color light = Shifted(b, 96);
+        EXPECT_EQ(bare.backgrounds, std::vector<Color>{b});
+
+        std::vector<std::pair<Point, Color>> pixels = {
+            // gradient ends, bevel, outline, corners, shadow, shadow corner
+            {{2, 2}, Shifted(b, c.reversed ? -15 : 15)},
+            {{2, H - 4}, Shifted(b, c.reversed ? 15 : -15)},
+            {{5, 1}, c.reversed ? b : light},
+            {{1, 5}, c.reversed ? b : light},
+            {{5, H - 3}, c.reversed ? light : b},
+            {{5, 0}, o},
+            {{0, 5}, o},
+            {{5, H - 2}, o},
+            {{W - 2, 5}, o},
+            {{1, 1}, o},
+            {{1, H - 3}, o},
+            {{W - 3, 1}, o},
+            {{W - 3, H - 3}, o},
+            {{5, H - 1}, s},
+            {{W - 1, 5}, s},
+            {{W - 4, H - 1}, s},
+            {{W - 3, H - 2}, s},
+            {{W - 2, H - 3}, s},
+            {{W - 1, H - 4}, s},
+            {{W - 3, H - 1}, s2},
+            {{W - 2, H - 2}, s2},
+            {{W - 1, H - 3}, s2},
+        };
+        // The cleared background shows at 18 corner pixels and down column W-3.
+        for (const Point& p :
+             {Point{0, 0}, Point{1, 0}, Point{W - 3, 0}, Point{W - 2, 0}, Point{W - 1, 0}, Point{0, 1},
+              Point{W - 2, 1}, Point{W - 1, 1}, Point{W - 1, 2}, Point{0, H - 3}, Point{0, H - 2},
+              Point{1, H - 2}, Point{W - 1, H - 2}, Point{0, H - 1}, Point{1, H - 1}, Point{2, H - 1},
+              Point{W - 2, H - 1}, Point{W - 1, H - 1}}) {
+            pixels.push_back({p, b});
+        }
+        for (int y = 2; y <= H - 4; ++y) pixels.push_back({{W - 3, y}, b});
+        for (const auto& [at, color] : pixels) {
+            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
         }
     }
 }
