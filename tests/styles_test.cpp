@@ -740,3 +740,66 @@ TEST_F(PlainStyles, StyleEightPanelShadowAndTheCornersItLeaves) {
 
 }  // namespace
 }  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// Style 9: the glassy frame
+
+namespace vl {
+namespace {
+
+TEST_F(PlainStyles, StyleNineGlassAtAnOddHeight) {
+    constexpr int W = 40;
+    constexpr int H = 23;  // H/2 - k falls on a half: r(4.5) = 4, r(9.5) = 10
+    constexpr Color kWhite = 0xFFFFFF;
+    struct Case {
+        const char* name;
+        int state;
+        bool custom;
+        Color back;
+        Color base;  // B
+    };
+    const Case cases[] = {
+        {"at rest: the face a little darker", kRest, false, kOwnBack, Shifted(kBtnFace, -15)},
+        {"hot, system colours: one lighter than the face", kHot, false, kOwnBack, Shifted(kBtnFace, 1)},
+        {"pressed, own colours: the highlight much lighter", kPressed, true, kOwnBack,
+         Shifted(kOwnHighlight, 24)},
+        {"disabled on a white face: every brightening saturates", kDisabled, true, kWhite, kWhite},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFace bare(W, H, 9, c.state, c.custom, c.back);
+        DrawFace(9, bare);
+        const Color b = c.base;
+        EXPECT_EQ(bare.backgrounds, std::vector<Color>{b});
+        const std::pair<Point, Color> pixels[] = {
+            {{0, 0}, Shifted(b, 128)},       // outer left column starts at its lightest
+            {{W - 2, 0}, Shifted(b, 128)},   // and so does the right one
+            {{10, 0}, Shifted(b, 48)},       // top line
+            {{10, 2}, Shifted(b, 32)},       // centre gradient, first row
+            {{10, H - 4}, Shifted(b, -32)},  // and last
+            {{2, 4}, b},                     // left glass edge: 4 steps from row 4 ...
+            {{2, 8}, Shifted(b, -37)},       // ... to row 8
+            {{2, 9}, b},                     // a row no step reaches
+            {{2, 10}, Shifted(b, -37)},      // the lower part starts at r(9.5) = 10
+            {{6, 3}, Shifted(b, 128)},       // the highlight pixel
+            {{1, 1}, Shifted(b, 48)},        // column 1: row 1 ...
+            {{1, 5}, b},                     // ... not between ...
+            {{1, H - 3}, Shifted(b, -112)},  // ... and row H-3
+            {{W - 3, 1}, Shifted(b, 48)},    // column W-3: rows 1, H-2 and H-3 only
+            {{W - 3, 5}, b},
+            {{W - 3, H - 2}, Shifted(b, -21)},
+            {{W - 3, H - 3}, Shifted(b, -112)},
+            {{W - 4, H - 1}, Shifted(b, -21)},  // the closing diagonal
+            {{W - 2, H - 3}, Shifted(b, -21)},
+            {{5, H - 1}, Shifted(b, -16)},  // bottom lines
+            {{5, H - 2}, Shifted(b, -128)},
+            {{10, H - 3}, b},
+        };
+        for (const auto& [at, color] : pixels) {
+            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl
