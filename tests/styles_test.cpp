@@ -803,3 +803,124 @@ TEST_F(PlainStyles, StyleNineGlassAtAnOddHeight) {
 
 }  // namespace
 }  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// Style 7: the soft bevel
+
+namespace vl {
+namespace {
+
+TEST_F(PlainStyles, StyleSevenBevelBandAndSunkenLook) {
+    constexpr int W = 24;
+    constexpr int H = 20;
+    constexpr Color kWhiteFace = 0xFFFFFF;
+    const Color f = kBtnFace;
+    const Color k = kHighlight;
+    struct Case {
+        const char* name;
+        int state;
+        bool focus;
+        bool custom;
+        Color back;
+        std::optional<Color> background;
+        std::vector<std::pair<Point, Color>> pixels;
+    };
+    const Color rest = Shifted(f, 8);
+    const Color hot = Shifted(f, 24);
+    const Color disabled = Shifted(f, 18);
+    const Color pressed = Shifted(f, -9);
+    const std::vector<Case> cases = {
+        {"at rest",
+         kRest,
+         false,
+         false,
+         kOwnBack,
+         rest,
+         {{{0, 0}, rest},
+          {{1, 0}, Shifted(f, -21)},
+          {{5, 0}, Shifted(rest, -96)},
+          {{W - 1, 0}, Shifted(rest, -96)},
+          {{W - 1, 1}, Shifted(f, -21)},
+          {{1, 1}, Shifted(rest, -96)},
+          {{5, 1}, Shifted(f, 21)},
+          {{1, 2}, Shifted(rest, 21)},
+          {{W - 2, 2}, Shifted(rest, -5)},
+          {{W - 2, H - 3}, Shifted(rest, -32)},
+          {{5, H - 2}, Shifted(f, -37)},
+          {{5, H - 1}, Shifted(rest, -96)}}},
+        {"at rest with the focus: the accent band covers the inner edges",
+         kRest,
+         true,
+         false,
+         kOwnBack,
+         rest,
+         {{{5, 1}, Shifted(k, 21)},
+          {{1, 2}, Shifted(k, 21)},
+          {{W - 2, 2}, Shifted(k, 21)},
+          {{5, H - 3}, Shifted(k, -5)},
+          {{5, H - 2}, Shifted(k, -21)}}},
+        {"hot",
+         kHot,
+         false,
+         false,
+         kOwnBack,
+         hot,
+         {{{0, 0}, hot}, {{5, 1}, Shifted(k, 21)}, {{5, H - 2}, Shifted(k, -21)}}},
+        {"disabled with the focus: no band, lighter corners",
+         kDisabled,
+         true,
+         false,
+         kOwnBack,
+         disabled,
+         {{{5, 1}, Shifted(f, 21)},
+          {{5, H - 2}, Shifted(f, -37)},
+          {{1, 0}, Shifted(f, 5)},
+          {{1, 2}, Shifted(disabled, 21)}}},
+        {"pressed: sunken, background untouched",
+         kPressed,
+         true,
+         false,
+         kOwnBack,
+         std::nullopt,
+         {{{0, 0}, kStale},
+          {{0, H - 1}, kStale},
+          {{1, 0}, Shifted(f, -21)},
+          {{5, 0}, Shifted(pressed, -96)},
+          {{5, 1}, Shifted(f, -21)},
+          {{5, H - 2}, Shifted(f, 8)},
+          {{1, 2}, Shifted(pressed, -32)},
+          {{W - 2, 2}, Shifted(pressed, -21)}}},
+        {"a white face saturates every brightening",
+         kRest,
+         false,
+         true,
+         kWhiteFace,
+         kWhiteFace,
+         {{{0, 0}, kWhiteFace},
+          {{1, 2}, kWhiteFace},
+          {{5, 1}, kWhiteFace},
+          {{5, 0}, Shifted(kWhiteFace, -96)}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFace bare(W, H, 7, c.state, c.custom, c.back);
+        bare.look.hasFocus = c.focus;
+        DrawFace(7, bare);
+        EXPECT_EQ(bare.backgrounds, c.background ? std::vector<Color>{*c.background} : std::vector<Color>{});
+        for (const auto& [at, color] : c.pixels) {
+            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+TEST_F(PlainStyles, StyleSevenDrawsNothingForANewButton) {
+    BareFace bare(24, 20, 7, kNew, false);
+    DrawFace(7, bare);
+    EXPECT_TRUE(bare.backgrounds.empty());
+    for (int y = 0; y < 20; ++y) {
+        for (int x = 0; x < 24; ++x) ASSERT_EQ(bare.surface.pixel(x, y), kStale) << x << ", " << y;
+    }
+}
+
+}  // namespace
+}  // namespace vl

@@ -4,6 +4,7 @@
 
 #include "plain_styles.h"
 #include "style6.h"
+#include "style7.h"
 #include "style8.h"
 #include "style9.h"
 
@@ -39,7 +40,7 @@ constexpr std::array<ShapeVertex, 8> kWideBevelShape = {{
 
 using enum WindowShape;
 
-// FIXME: styles 5, 7 and 10 have no face yet and still show the cleared surface.
+// FIXME: styles 5 and 10 have no face yet and still show the cleared surface.
 // clang-format off
 constexpr std::array<ButtonStyle, 11> kStyles = {{
     //  face         icon margin         shape      vertices         corner        lifts  hot in designer  focus
@@ -50,7 +51,7 @@ constexpr std::array<ButtonStyle, 11> kStyles = {{
     {DrawStyle4, kIconMarginDefault, Rectangle, {},              0,            true,  true,  false},  // 4
     {nullptr,    kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
     {DrawStyle6, kIconMarginDefault, Rectangle, {},              0,            false, true,  true},   // 6
-    {nullptr,    kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
+    {DrawStyle7, kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
     {DrawStyle8, kIconMarginDefault, Polygon,   kWideBevelShape, 0,            false, true,  true},   // 8
     {DrawStyle9, kIconMarginWide,    Polygon,   kWideBevelShape, 0,            false, true,  false},  // 9
     {nullptr,    kIconMarginWide,    RoundRect, {},              kRoundCorner, false, true,  true},   // 10
