@@ -924,3 +924,154 @@ TEST_F(PlainStyles, StyleSevenDrawsNothingForANewButton) {
 
 }  // namespace
 }  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// Style 5: the hand-drawn rounded button, fixed and custom
+
+namespace vl {
+namespace {
+
+TEST_F(PlainStyles, StyleFiveBothVariantsStatesAndGlows) {
+    constexpr int W = 24;
+    constexpr int H = 20;
+    constexpr Color kWhiteBack = 0xFFFFFF;
+    constexpr Color kBlackBack = 0x000000;
+    struct Case {
+        const char* name;
+        int state;
+        bool custom;
+        bool focus;
+        bool showFocus;
+        Color back;
+        std::optional<Color> background;
+        std::vector<std::pair<Point, Color>> pixels;
+    };
+    const std::vector<Case> cases = {
+        {"fixed, at rest: outline, corner pattern, face",
+         kRest,
+         false,
+         false,
+         false,
+         kOwnBack,
+         kBtnFace,
+         {{{0, 0}, kBtnFace},
+          {{5, 0}, 0x743C00},
+          {{1, 1}, 0x906E48},
+          {{0, 1}, 0xA28B6A},
+          {{1, 2}, 0xCAC7BF},
+          {{5, 1}, 0xFBFCFC},
+          {{W - 1, H - 1}, kBtnFace}}},
+        {"fixed, at rest with the focus: the blue glow, ShowFocus or not",
+         kRest,
+         false,
+         true,
+         false,
+         kOwnBack,
+         kBtnFace,
+         {{{5, 1}, 0xFFE7CE},
+          {{5, 2}, 0xF6D4BC},
+          {{5, H - 3}, 0xE4AD89},
+          {{5, H - 2}, 0xEE8269},
+          {{1, 2}, 0xF6D4BC}}},
+        {"fixed, hot: the orange glow",
+         kHot,
+         false,
+         false,
+         false,
+         kOwnBack,
+         kBtnFace,
+         {{{5, 1}, 0xCFF0FF}, {{5, H - 2}, 0x1097E5}, {{W - 2, 2}, 0x89D8FD}}},
+        {"fixed, pressed with the focus: no glow",
+         kPressed,
+         false,
+         true,
+         false,
+         kOwnBack,
+         kBtnFace,
+         {{{5, 1}, 0xC1CCD1}, {{1, 3}, 0xCED8DA}, {{1, 2}, 0xCAC7BF}, {{0, 0}, kBtnFace}}},
+        {"fixed, disabled",
+         kDisabled,
+         false,
+         true,
+         false,
+         kOwnBack,
+         Color(0xEAF4F5),
+         {{{0, 0}, 0xBAC7C9},
+          {{0, 1}, 0xC7D5D8},
+          {{1, 1}, 0xC7D5D8},
+          {{5, 5}, 0xEAF4F5},
+          {{W - 1, H - 1}, 0xBAC7C9}}},
+        {"custom, white back: brightening saturates, the outline is 0x7F7F7F",
+         kRest,
+         true,
+         false,
+         false,
+         kWhiteBack,
+         kWhiteBack,
+         {{{5, 1}, kWhiteBack}, {{5, 2}, kWhiteBack}, {{5, 0}, 0x7F7F7F}, {{W - 1, 0}, 0x7F7F7F}}},
+        {"custom, focused without ShowFocus: no glow",
+         kRest,
+         true,
+         true,
+         false,
+         kWhiteBack,
+         kWhiteBack,
+         {{{5, 1}, kWhiteBack}}},
+        {"custom, focused with ShowFocus: the system highlight glow",
+         kRest,
+         true,
+         true,
+         true,
+         kWhiteBack,
+         kWhiteBack,
+         {{{5, 1}, Shifted(kHighlight, 85)}, {{5, 2}, Shifted(kHighlight, 69)}, {{5, H - 2}, kHighlight}}},
+        {"custom, hot: the control's own highlight",
+         kHot,
+         true,
+         false,
+         false,
+         kOwnBack,
+         kOwnBack,
+         {{{5, 1}, Shifted(kOwnHighlight, 85)}, {{5, H - 3}, Shifted(kOwnHighlight, 16)}}},
+        {"custom, black back, pressed: corners untouched, outline black",
+         kPressed,
+         true,
+         true,
+         true,
+         kBlackBack,
+         std::nullopt,
+         {{{0, 0}, kStale}, {{W - 1, H - 1}, kStale}, {{5, 0}, kBlackBack}, {{1, 1}, kBlackBack}}},
+        {"custom, pressed",
+         kPressed,
+         true,
+         false,
+         false,
+         kOwnBack,
+         std::nullopt,
+         {{{5, 1}, Shifted(kOwnBack, -37)},
+          {{1, 1}, Shifted(kOwnBack, -96)},
+          {{W - 2, H - 3}, Shifted(kOwnBack, 18)}}},
+        {"custom, disabled",
+         kDisabled,
+         true,
+         false,
+         false,
+         kOwnBack,
+         kOwnBack,
+         {{{0, 0}, Shifted(kOwnBack, -64)}, {{1, 1}, Shifted(kOwnBack, -53)}, {{5, 5}, kOwnBack}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        BareFace bare(W, H, 5, c.state, c.custom, c.back);
+        bare.look.hasFocus = c.focus;
+        bare.look.showFocus = c.showFocus;
+        DrawFace(5, bare);
+        EXPECT_EQ(bare.backgrounds, c.background ? std::vector<Color>{*c.background} : std::vector<Color>{});
+        for (const auto& [at, color] : c.pixels) {
+            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+        }
+    }
+}
+
+}  // namespace
+}  // namespace vl

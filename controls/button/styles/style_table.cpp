@@ -3,6 +3,7 @@
 #include <array>
 
 #include "plain_styles.h"
+#include "style5.h"
 #include "style6.h"
 #include "style7.h"
 #include "style8.h"
@@ -40,7 +41,7 @@ constexpr std::array<ShapeVertex, 8> kWideBevelShape = {{
 
 using enum WindowShape;
 
-// FIXME: styles 5 and 10 have no face yet and still show the cleared surface.
+// FIXME: style 10 has no face yet and still shows the cleared surface.
 // clang-format off
 constexpr std::array<ButtonStyle, 11> kStyles = {{
     //  face         icon margin         shape      vertices         corner        lifts  hot in designer  focus
@@ -49,7 +50,7 @@ constexpr std::array<ButtonStyle, 11> kStyles = {{
     {DrawStyle2, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 2
     {DrawStyle3, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 3
     {DrawStyle4, kIconMarginDefault, Rectangle, {},              0,            true,  true,  false},  // 4
-    {nullptr,    kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
+    {DrawStyle5, kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
     {DrawStyle6, kIconMarginDefault, Rectangle, {},              0,            false, true,  true},   // 6
     {DrawStyle7, kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
     {DrawStyle8, kIconMarginDefault, Polygon,   kWideBevelShape, 0,            false, true,  true},   // 8
