@@ -17,6 +17,7 @@
 #include "controls/button/styles/face.h"
 #include "controls/button/styles/label.h"
 #include "controls/button/styles/plain_styles.h"
+#include "controls/button/styles/style10_art.h"
 #include "controls/button/styles/style_table.h"
 #include "platform/property_bag.h"
 #include "platform/syscolors.h"
@@ -1070,6 +1071,98 @@ TEST_F(PlainStyles, StyleFiveBothVariantsStatesAndGlows) {
         for (const auto& [at, color] : c.pixels) {
             EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
         }
+    }
+}
+
+}  // namespace
+}  // namespace vl
+
+// ---------------------------------------------------------------------------------------------
+// Style 10: the glossy pixel-art button
+
+namespace vl {
+namespace {
+
+template <size_t N, size_t M>
+int Entries(const std::array<std::array<Color, N>, M>& art) {
+    int n = 0;
+    for (const auto& row : art) {
+        for (Color c : row) n += c != style10::kNoEntry;
+    }
+    return n;
+}
+
+TEST(StyleTen, ArtFillsTheOutlineAndJoinsTheEdges) {
+    using namespace style10;
+    EXPECT_EQ(Entries(kNormalTopLeft) + Entries(kNormalBottomLeft) + Entries(kNormalTopRight) +
+                  Entries(kNormalBottomRight),
+              715);
+    const int counts[][4] = {
+        {Entries(kNormalTopLeft), Entries(kNormalBottomLeft), Entries(kNormalTopRight),
+         Entries(kNormalBottomRight)},
+        {Entries(kHotTopLeft), Entries(kHotBottomLeft), Entries(kHotTopRight), Entries(kHotBottomRight)},
+        {Entries(kPressedTopLeft), Entries(kPressedBottomLeft), Entries(kPressedTopRight),
+         Entries(kPressedBottomRight)},
+    };
+    const int expected[][4] = {{212, 161, 197, 145}, {176, 202, 163, 187}, {176, 202, 163, 187}};
+    for (int v = 0; v < 3; ++v) {
+        for (int box = 0; box < 4; ++box) EXPECT_EQ(counts[v][box], expected[v][box]) << v << ", " << box;
+    }
+    // Seams: row 10 of a top box is the vertical edge; column 17 of a left box the horizontal
+    // edge; a taller bottom box's first row repeats row 10 above it; the fill is column 17's.
+    for (size_t x = 0; x < 18; ++x) EXPECT_EQ(kHotTopLeft[10][x], kHotLeftColumns[x]) << x;
+    for (size_t x = 0; x < 17; ++x) EXPECT_EQ(kPressedTopRight[10][x], kPressedRightColumns[x]) << x;
+    for (size_t y = 0; y <= 10; ++y) EXPECT_EQ(kNormalTopLeft[y][17], kNormalTopRows[y]) << y;
+    for (size_t i = 0; i < 10; ++i) EXPECT_EQ(kHotBottomLeft[2 + i][17], kHotBottomRows[1 + i]) << i;
+    for (size_t x = 0; x < 18; ++x) EXPECT_EQ(kHotBottomLeft[0][x], kHotTopLeft[10][x]) << x;
+    EXPECT_EQ(kNormalFill, kNormalLeftColumns[17]);
+    EXPECT_EQ(kHotFill, kHotLeftColumns[17]);
+    EXPECT_EQ(kPressedFill, kPressedLeftColumns[17]);
+    // The fixed rows: the top outline and the ring blending toward white.
+    EXPECT_EQ(kHotTopLeft[0][6], 0xFEFEFEu);
+    EXPECT_EQ(kHotTopLeft[0][10], 0x482729u);
+    EXPECT_EQ(kNormalTopLeft[8][0], 0xFDFDFDu);
+    EXPECT_EQ(kPressedBottomLeft[11][5], 0xFCFCFCu);
+}
+
+TEST(StyleTen, VariantByStateAndFocusAndWhatStaysUndrawn) {
+    constexpr int W = 60;
+    constexpr int H = 30;
+    constexpr Color kCleared = 0x123456;
+    struct Case {
+        const char* name;
+        int state;
+        bool focus;
+        Color fill;
+    };
+    const Case cases[] = {
+        {"at rest: grey", button_state::kNormal, false, 0xEAE7E8},
+        {"at rest with the focus: blue", button_state::kNormal, true, 0xE2A66A},
+        {"hot: blue", button_state::kHot, false, 0xE2A66A},
+        {"disabled: grey", button_state::kDisabled, false, 0xEAE7E8},
+        {"disabled with the focus: blue", button_state::kDisabled, true, 0xE2A66A},
+        {"pressed: dark blue", button_state::kPressed, true, 0xCC9B6A},
+        {"a new button: dark blue", button_state::kNone, false, 0xCC9B6A},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Surface surface(W, H, kCleared);
+        ButtonLook look;
+        look.style = 10;
+        look.state = c.state;
+        look.hasFocus = c.focus;
+        look.width = W;
+        look.height = H;
+        const FaceResult result = DrawFace(look, surface);
+        EXPECT_FALSE(result.backColor.has_value());
+        EXPECT_EQ(surface.pixel(30, 15), c.fill);  // the centre
+        EXPECT_EQ(surface.pixel(0, 0), kCleared);  // the outer corners are never drawn
+        EXPECT_EQ(surface.pixel(W - 1, H - 1), kCleared);
+        // the normal variant's twelve places inside the outline
+        EXPECT_EQ(surface.pixel(11, H - 6) == kCleared, c.fill == 0xEAE7E8);
+        EXPECT_EQ(surface.pixel(W - 13, H - 4) == kCleared, c.fill == 0xEAE7E8);
+        // ... but not (17, H-6), which the edge of row H-6 draws
+        EXPECT_NE(surface.pixel(17, H - 6), kCleared);
     }
 }
 

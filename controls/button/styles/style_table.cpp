@@ -8,6 +8,7 @@
 #include "style7.h"
 #include "style8.h"
 #include "style9.h"
+#include "style10.h"
 
 namespace vl {
 namespace {
@@ -41,26 +42,25 @@ constexpr std::array<ShapeVertex, 8> kWideBevelShape = {{
 
 using enum WindowShape;
 
-// FIXME: style 10 has no face yet and still shows the cleared surface.
 // clang-format off
 constexpr std::array<ButtonStyle, 11> kStyles = {{
-    //  face         icon margin         shape      vertices         corner        lifts  hot in designer  focus
-    {DrawStyle0, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 0
-    {DrawStyle1, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 1
-    {DrawStyle2, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 2
-    {DrawStyle3, kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 3
-    {DrawStyle4, kIconMarginDefault, Rectangle, {},              0,            true,  true,  false},  // 4
-    {DrawStyle5, kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
-    {DrawStyle6, kIconMarginDefault, Rectangle, {},              0,            false, true,  true},   // 6
-    {DrawStyle7, kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
-    {DrawStyle8, kIconMarginDefault, Polygon,   kWideBevelShape, 0,            false, true,  true},   // 8
-    {DrawStyle9, kIconMarginWide,    Polygon,   kWideBevelShape, 0,            false, true,  false},  // 9
-    {nullptr,    kIconMarginWide,    RoundRect, {},              kRoundCorner, false, true,  true},   // 10
+    //  face          icon margin         shape      vertices         corner        lifts  hot in designer  focus
+    {DrawStyle0,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 0
+    {DrawStyle1,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 1
+    {DrawStyle2,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 2
+    {DrawStyle3,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 3
+    {DrawStyle4,  kIconMarginDefault, Rectangle, {},              0,            true,  true,  false},  // 4
+    {DrawStyle5,  kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
+    {DrawStyle6,  kIconMarginDefault, Rectangle, {},              0,            false, true,  true},   // 6
+    {DrawStyle7,  kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
+    {DrawStyle8,  kIconMarginDefault, Polygon,   kWideBevelShape, 0,            false, true,  true},   // 8
+    {DrawStyle9,  kIconMarginWide,    Polygon,   kWideBevelShape, 0,            false, true,  false},  // 9
+    {DrawStyle10, kIconMarginWide,    RoundRect, {},              kRoundCorner, false, true,  true},   // 10
 }};
 
 // Any other number: the cleared surface with only the caption and the icon on it.
 constexpr ButtonStyle kFallbackStyle =
-    {nullptr,    kIconMarginDefault, Rectangle, {},              0,            false, true,  false};
+    {nullptr,     kIconMarginDefault, Rectangle, {},              0,            false, true,  false};
 // clang-format on
 
 }  // namespace

@@ -1,0 +1,101 @@
+#include "style10.h"
+
+#include <span>
+
+#include "primitives.h"
+#include "style10_art.h"
+
+namespace vl {
+namespace {
+
+using namespace style10;
+
+template <size_t N>
+using ArtRows = std::span<const std::array<Color, N>>;
+
+// One variant's art and edges.
+struct Variant {
+    Color fill;
+    ArtRows<18> topLeft;
+    ArtRows<18> bottomLeft;
+    ArtRows<17> topRight;
+    ArtRows<17> bottomRight;
+    const std::array<Color, 18>& leftColumns;
+    const std::array<Color, 17>& rightColumns;
+    const std::array<Color, 12>& topRows;
+    const std::array<Color, 11>& bottomRows;
+};
+
+const Variant kNormalVariant{kNormalFill,         kNormalTopLeft,     kNormalBottomLeft,
+                             kNormalTopRight,     kNormalBottomRight, kNormalLeftColumns,
+                             kNormalRightColumns, kNormalTopRows,     kNormalBottomRows};
+const Variant kHotVariant{kHotFill,        kHotTopLeft,      kHotBottomLeft, kHotTopRight,  kHotBottomRight,
+                          kHotLeftColumns, kHotRightColumns, kHotTopRows,    kHotBottomRows};
+const Variant kPressedVariant{kPressedFill,         kPressedTopLeft,     kPressedBottomLeft,
+                              kPressedTopRight,     kPressedBottomRight, kPressedLeftColumns,
+                              kPressedRightColumns, kPressedTopRows,     kPressedBottomRows};
+
+// Sets every entry of a corner picture whose top-left pixel lands on (x0, y0).
+template <size_t N>
+void DrawCorner(Surface& surface, ArtRows<N> rows, int x0, int y0) {
+    for (size_t j = 0; j < rows.size(); ++j) {
+        for (size_t i = 0; i < N; ++i) {
+            const Color c = rows[j][i];
+            if (c != kNoEntry) surface.setPixel(x0 + int(i), y0 + int(j), c);
+        }
+    }
+}
+
+FaceResult DrawVariant(const Variant& v, const ButtonLook& look, Surface& surface) {
+    const int w = look.width;
+    const int h = look.height;
+    // centre
+    FillBoxColor(surface, 18, 11, w - 34, h - 19, v.fill);
+    // corner pictures: top left, bottom left, top right, bottom right
+    DrawCorner(surface, v.topLeft, 0, 0);
+    DrawCorner(surface, v.bottomLeft, 0, h - int(v.bottomLeft.size()));
+    DrawCorner(surface, v.topRight, w - 17, 0);
+    DrawCorner(surface, v.bottomRight, w - 17, h - int(v.bottomRight.size()));
+    // vertical edges, left then right; the right-hand loop keeps its own colours even where a
+    // narrow button puts its columns on the left-hand ones
+    for (int x = 0; x <= 17; ++x) DrawLineColor(surface, x, 11, x, h - 10, v.leftColumns[size_t(x)]);
+    for (int i = 0; i < 17; ++i)
+        DrawLineColor(surface, w - 17 + i, 11, w - 17 + i, h - 10, v.rightColumns[size_t(i)]);
+    // horizontal edges, top then bottom
+    for (int y = 0; y <= 11; ++y) DrawLineColor(surface, 17, y, w - 17, y, v.topRows[size_t(y)]);
+    for (int i = 0; i < 11; ++i)
+        DrawLineColor(surface, 17, h - 11 + i, w - 17, h - 11 + i, v.bottomRows[size_t(i)]);
+    // The style never sets the background: what no slice reaches keeps what the paint cleared.
+    return {};
+}
+
+}  // namespace
+
+FaceResult DrawStyle10Normal(const ButtonLook& look, Surface& surface) {
+    return DrawVariant(kNormalVariant, look, surface);
+}
+
+FaceResult DrawStyle10Hot(const ButtonLook& look, Surface& surface) {
+    return DrawVariant(kHotVariant, look, surface);
+}
+
+FaceResult DrawStyle10Pressed(const ButtonLook& look, Surface& surface) {
+    return DrawVariant(kPressedVariant, look, surface);
+}
+
+FaceResult DrawStyle10(const ButtonLook& look, Surface& surface) {
+    using namespace button_state;
+    switch (look.state) {
+        case kHot:
+            return DrawStyle10Hot(look, surface);
+        case kNormal:
+        case kDisabled:
+            // The disabled button has no look of its own; its caption is greyed.
+            return look.hasFocus ? DrawStyle10Hot(look, surface) : DrawStyle10Normal(look, surface);
+        default:
+            // Pressed, and a new button's state 0.
+            return DrawStyle10Pressed(look, surface);
+    }
+}
+
+}  // namespace vl
