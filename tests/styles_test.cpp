@@ -7,6 +7,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <sstream>
 #include <string>
 #include <string_view>
@@ -591,14 +592,15 @@ TEST_F(PlainStyleButtons, StyleThreeDrawsItsFrameAtTheSmallestSize) {
     EXPECT_EQ(CountOf(s, kBtnFace), 16 * 16 + 2);
 }
 
-}  // namespace
-}  // namespace vl
+// Each named pixel holds its colour.
+void ExpectPixels(const Surface& surface, std::span<const std::pair<Point, Color>> pixels) {
+    for (const auto& [at, color] : pixels) {
+        EXPECT_EQ(surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
+    }
+}
 
 // ---------------------------------------------------------------------------------------------
 // The icon on a bare surface, from the look alone
-
-namespace vl {
-namespace {
 
 TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
     constexpr Color kFace = 0xC0C0C0;
@@ -642,20 +644,12 @@ TEST(IconOnABareSurface, PressedSinksHotLiftsOnlyWhereTheStyleSaysSo) {
         look.iconSize = 2;
         look.iconAlign = 1;
         DrawIcon(look, surface, ButtonStyleOf(c.style).iconMargin);
-        for (const auto& [at, color] : c.pixels) {
-            EXPECT_EQ(surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
-        }
+        ExpectPixels(surface, c.pixels);
     }
 }
 
-}  // namespace
-}  // namespace vl
-
 // ---------------------------------------------------------------------------------------------
 // Style 8: the raised panel with a drop shadow
-
-namespace vl {
-namespace {
 
 // Each channel moved by `d` and held within 0 ... 255, worked out here on its own.
 Color Shifted(Color c, int d) {
@@ -733,20 +727,12 @@ TEST_F(PlainStyles, StyleEightPanelShadowAndTheCornersItLeaves) {
             pixels.push_back({p, b});
         }
         for (int y = 2; y <= H - 4; ++y) pixels.push_back({{W - 3, y}, b});
-        for (const auto& [at, color] : pixels) {
-            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
-        }
+        ExpectPixels(bare.surface, pixels);
     }
 }
 
-}  // namespace
-}  // namespace vl
-
 // ---------------------------------------------------------------------------------------------
 // Style 9: the glassy frame
-
-namespace vl {
-namespace {
 
 TEST_F(PlainStyles, StyleNineGlassAtAnOddHeight) {
     constexpr int W = 40;
@@ -796,20 +782,12 @@ TEST_F(PlainStyles, StyleNineGlassAtAnOddHeight) {
             {{5, H - 2}, Shifted(b, -128)},
             {{10, H - 3}, b},
         };
-        for (const auto& [at, color] : pixels) {
-            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
-        }
+        ExpectPixels(bare.surface, pixels);
     }
 }
 
-}  // namespace
-}  // namespace vl
-
 // ---------------------------------------------------------------------------------------------
 // Style 7: the soft bevel
-
-namespace vl {
-namespace {
 
 TEST_F(PlainStyles, StyleSevenBevelBandAndSunkenLook) {
     constexpr int W = 24;
@@ -908,9 +886,7 @@ TEST_F(PlainStyles, StyleSevenBevelBandAndSunkenLook) {
         bare.look.hasFocus = c.focus;
         DrawFace(7, bare);
         EXPECT_EQ(bare.backgrounds, c.background ? std::vector<Color>{*c.background} : std::vector<Color>{});
-        for (const auto& [at, color] : c.pixels) {
-            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
-        }
+        ExpectPixels(bare.surface, c.pixels);
     }
 }
 
@@ -923,14 +899,8 @@ TEST_F(PlainStyles, StyleSevenDrawsNothingForANewButton) {
     }
 }
 
-}  // namespace
-}  // namespace vl
-
 // ---------------------------------------------------------------------------------------------
 // Style 5: the hand-drawn rounded button, fixed and custom
-
-namespace vl {
-namespace {
 
 TEST_F(PlainStyles, StyleFiveBothVariantsStatesAndGlows) {
     constexpr int W = 24;
@@ -1068,20 +1038,12 @@ TEST_F(PlainStyles, StyleFiveBothVariantsStatesAndGlows) {
         bare.look.showFocus = c.showFocus;
         DrawFace(5, bare);
         EXPECT_EQ(bare.backgrounds, c.background ? std::vector<Color>{*c.background} : std::vector<Color>{});
-        for (const auto& [at, color] : c.pixels) {
-            EXPECT_EQ(bare.surface.pixel(at.x, at.y), color) << "(" << at.x << ", " << at.y << ")";
-        }
+        ExpectPixels(bare.surface, c.pixels);
     }
 }
 
-}  // namespace
-}  // namespace vl
-
 // ---------------------------------------------------------------------------------------------
 // Style 10: the glossy pixel-art button
-
-namespace vl {
-namespace {
 
 template <size_t N, size_t M>
 int Entries(const std::array<std::array<Color, N>, M>& art) {
