@@ -122,6 +122,22 @@ QString ReplaceFile(const QString& path, QByteArrayView bytes) {
     return WriterFailure(file, path);
 }
 
+// Keeps `bytes` in a file beside `file` named "<name>.damaged-<date>-<time>", unless such a copy
+// with the same bytes is there already.
+DamagedCopy KeepCopyBeside(const QString& file, const QByteArray& bytes) {
+    const QFileInfo info(file);
+    const QDir folder = info.absoluteDir();
+    const QString stem = info.fileName() + QStringLiteral(".damaged");
+    for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::Files)) {
+        if (ReadRegularFile(folder.filePath(name)).bytes == bytes) return {true, folder.filePath(name), {}};
+    }
+    const QString base = folder.filePath(stem + QDateTime::currentDateTime().toString("-yyyyMMdd-HHmmss"));
+    QString copy = base;
+    for (int n = 2; KindOfPath(copy) != PathKind::Missing; ++n) copy = base + QStringLiteral("-%1").arg(n);
+    if (const QString why = ReplaceFile(copy, bytes); !why.isEmpty()) return {false, {}, why};
+    return {true, copy, {}};
+}
+
 }  // namespace
 
 QString SettingsSnapshot::value(const QString& section, const QString& key) const {
@@ -187,7 +203,8 @@ StoreResult ClanStore::WriteSettings(const QList<SettingEntry>& entries) const {
                     .arg(draft.error(), where));
         }
         if (draft.settings().status() == QSettings::FormatError) {
-            const DamagedCopy copy = KeepDamagedSettingsCopy();
+            // The very bytes this save rewrites, not a second read that another writer could change.
+            const DamagedCopy copy = KeepCopyBeside(settingsFile_, old.bytes);
             if (!copy.ok) {
                 return StoreResult::Failure(
                     QStringLiteral("%1 is damaged, and a copy of it could not be kept beside it (%2), so "
@@ -225,18 +242,7 @@ DamagedCopy ClanStore::KeepDamagedSettingsCopy() const {
         if (!parsed.ok()) return {false, {}, parsed.error()};
         if (parsed.settings().status() != QSettings::FormatError) return {};
     }
-    const QFileInfo info(settingsFile_);
-    const QDir folder = info.absoluteDir();
-    const QString stem = info.fileName() + QStringLiteral(".damaged");
-    for (const QString& name : folder.entryList({stem + QLatin1Char('*')}, QDir::Files)) {
-        if (ReadRegularFile(folder.filePath(name)).bytes == file.bytes)
-            return {true, folder.filePath(name), {}};
-    }
-    const QString base = folder.filePath(stem + QDateTime::currentDateTime().toString("-yyyyMMdd-HHmmss"));
-    QString copy = base;
-    for (int n = 2; KindOfPath(copy) != PathKind::Missing; ++n) copy = base + QStringLiteral("-%1").arg(n);
-    if (const QString why = ReplaceFile(copy, file.bytes); !why.isEmpty()) return {false, {}, why};
-    return {true, copy, {}};
+    return KeepCopyBeside(settingsFile_, file.bytes);
 }
 
 QStringList SplitListFile(QByteArrayView bytes) {

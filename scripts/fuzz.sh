@@ -16,6 +16,8 @@ targets=(line_file property_bag form_design controls)
 # caches make most inputs of the control driver do; that check cost two thirds of its runs. There
 # the sanitizer's check at exit covers leaks instead, without naming the input.
 declare -A extra=([controls]=-detect_leaks=0)
+# Seeds that live elsewhere in the repository: the program's own window designs.
+declare -A seeds=([form_design]=app/forms)
 
 # Optimised a little, with line tables for the reports; assertions stay on.
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
@@ -36,6 +38,7 @@ for t in "${targets[@]}"; do
     mkdir -p "$corpus" "$findings"
     # What earlier runs found is kept: each run starts where the last one stopped.
     cp -n fuzz/corpus/"$t"/* "$corpus"/
+    [ -z "${seeds[$t]:-}" ] || cp -n "${seeds[$t]}"/* "$corpus"/
     echo "== fuzz_$t for $seconds s (log: $log)"
     # An input that takes 25 s under the sanitizers is a hang worth a look, not a slow case.
     if "$build/fuzz/fuzz_$t" -max_total_time="$seconds" -print_final_stats=1 -timeout=25 \

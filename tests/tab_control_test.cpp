@@ -280,7 +280,7 @@ TEST_F(TabControlTest, HugeDesignValuesLayOutAsTheRulesSay) {
         const char* name;
         int tabsPerRow;
         int tabHeight;
-        QRect visiblePanel;  // the part of the panel that lies on the control
+        QRect visiblePanel;  // what shows of the panel inside the control
         int lastTabTop;      // where the row of the fifth tab starts at the least
     };
     const Case cases[] = {
