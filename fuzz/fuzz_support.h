@@ -26,7 +26,7 @@ public:
 
     bool empty() const { return pos_ >= size_; }
     std::uint8_t u8() { return pos_ < size_ ? data_[pos_++] : 0; }
-    // Little-endian; the low part is read first.
+    // Little-endian; the low byte is read first.
     std::uint16_t u16() {
         const std::uint16_t low = u8();
         return static_cast<std::uint16_t>(low | (u8() << 8));

@@ -83,7 +83,7 @@ ThemeData OpenThemeData(const ThemeTarget* target, std::u16string_view classList
 
 // Draws part `partId` in state `stateId` over `rect` of the surface, clipped to `clip` and to the
 // surface. Only the push button (BP_PUSHBUTTON) is drawn, in PBS_NORMAL to PBS_DEFAULTED or in
-// state 0, which looks as PBS_NORMAL; any other part or state, or an empty or closed handle, gives
+// state 0, which looks as PBS_NORMAL; any other part id or state, or an empty or closed handle, gives
 // a failure code and leaves the surface as it was. Never throws.
 ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int partId, int stateId,
                                 const Rect& rect, const Rect& clip);

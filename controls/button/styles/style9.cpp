@@ -62,12 +62,12 @@ constexpr std::array<Step, 38> kSteps = {{
     // face and outer left column
     {VGradient,   32,  -32, E(5),     E(2),     W(-5),  H(-6)},
     {VGradient,  128, -128, E(0),     E(0),     E(1),   H(-4)},
-    // left side, upper part
+    // left side, upper half
     {VGradient,    0,  -37, E(2),     E(4),     E(3),   M(-7)},
     {VGradient,    0,  -53, E(3),     E(3),     E(4),   M(-7)},
     {VGradient,    0,  -37, E(4),     E(2),     E(5),   M(-7)},
     {VGradient,   37,    5, E(5),     E(2),     E(6),   M(-4)},
-    // left side, lower part
+    // left side, lower half
     {VGradient,  -37,  -32, E(2),     M(-2),    E(3),   M(-5)},
     {VGradient,  -53,  -32, E(3),     M(-3),    E(4),   M(-3)},
     {VGradient,  -37,  -32, E(4),     M(-4),    E(5),   M(-1)},
@@ -80,12 +80,12 @@ constexpr std::array<Step, 38> kSteps = {{
     {VGradient,  128, -128, W(-2),    E(0),     W(-1),  H(-4)},
     {VGradient,  128,  -48, W(-1),    E(0),     W(0),   M(0)},
     {VGradient,  -64,   -8, W(-1),    M(0),     W(0),   M(-4)},
-    // right side, upper part
+    // right side, upper half
     {VGradient,    0,  -37, W(-4),    E(4),     W(-3),  M(-5)},
     {VGradient,    0,  -48, W(-5),    E(3),     W(-4),  M(-4)},
     {VGradient,    0,  -37, W(-6),    E(2),     W(-5),  M(-3)},
     {VGradient,   37,    5, W(-7),    E(2),     W(-6),  M(-4)},
-    // right side, lower part
+    // right side, lower half
     {VGradient,  -37,  -21, W(-4),    M(0),     W(-3),  M(-5)},
     {VGradient,  -48,  -37, W(-5),    M(0),     W(-4),  M(-5)},
     {VGradient,  -37,  -53, W(-6),    M(0),     W(-5),  M(-4)},
