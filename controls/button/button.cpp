@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <array>
 
-#include "platform/shell.h"
 #include "platform/syscolors.h"
 #include "styles/label.h"
 #include "styles/style_table.h"
@@ -200,17 +199,6 @@ void Button::SetValue(bool newValue) {
     value_ = newValue;
     notifyChanged(QStringLiteral("Value"));
     Refresh();
-}
-
-// ---------------------------------------------------------------------------------------------
-// Methods
-
-void Button::About() {
-    // FIXME: the about window is not built yet, so asking for it shows nothing.
-}
-
-int Button::OpenLink(const QString& sLink) {
-    return ShellOpen(sLink);
 }
 
 // ---------------------------------------------------------------------------------------------

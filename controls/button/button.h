@@ -85,6 +85,7 @@ public:
 
     // Redraws the whole control from its fields.
     void Refresh();
+    // Shows the control's about window (about.cpp).
     void About();
     QString Version() const { return QStringLiteral("3.0"); }
     // Opens a link with the desktop shell and returns the shell's result (above 32: success).
@@ -122,6 +123,9 @@ protected:
     void OnHide() override;
 
 private:
+    // Rebuilds the tooltip window from the tooltip properties of this moment (tooltip.cpp).
+    void CreateTipWindow();
+
     void ResizeStep();
     void BuildWindowRegion();
     // Everything the next paint shows, as the fields hold it now.
