@@ -1,5 +1,6 @@
-// Refresh of a 92 x 28 "Save" button in styles 0 to 4 and 6, each state, beside what a plain
-// QPushButton of the same size, font and caption costs to render into an image.
+// Refresh of a 92 x 28 "Save" button in every style and state, beside what a plain QPushButton
+// of the same size, font and caption costs to render into an image; and the same at device
+// pixel ratio 2, as on a dense laptop screen.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -29,7 +30,7 @@ void Send(QWidget& w, QEvent::Type type, Qt::MouseButtons held) {
 }
 
 // A button as the main window has it, put into `state` through its own events.
-std::unique_ptr<vl::Button> MakeButton(int style, int state) {
+std::unique_ptr<vl::Button> MakeButton(int style, int state, int ratio = 1) {
     auto b = std::make_unique<vl::Button>();
     b->InitNew();
     b->SetFont(CaptionFont());
@@ -37,6 +38,9 @@ std::unique_ptr<vl::Button> MakeButton(int style, int state) {
     b->SetNonThemeStyle(0);
     b->SetStyle(style);
     b->resizeNow(kWidth, kHeight);
+    // As a window on a screen of that ratio would have it; the control is never shown here, so
+    // it cannot learn the ratio from a screen.
+    b->surface().setScale(ratio);
     b->SetEnabled(state != vl::Button::kStateDisabled);
     if (state == vl::Button::kStateHot || state == vl::Button::kStatePressed) {
         Send(*b, QEvent::MouseButtonPress, Qt::LeftButton);
@@ -48,30 +52,37 @@ std::unique_ptr<vl::Button> MakeButton(int style, int state) {
 void BM_ButtonRefresh(benchmark::State& st) {
     const int style = static_cast<int>(st.range(0));
     const int state = static_cast<int>(st.range(1));
-    auto b = MakeButton(style, state);
+    const int ratio = static_cast<int>(st.range(2));
+    auto b = MakeButton(style, state, ratio);
     for (auto _ : st) {
         b->Refresh();
         benchmark::DoNotOptimize(b->surface().image().constBits());
     }
     if (b->Style() != style) st.SkipWithError("the button fell back to another style");
+    if (b->surface().scale() != ratio) st.SkipWithError("the surface lost its ratio");
     static const char* const kStates[] = {"", "normal", "hot", "pressed", "disabled"};
     st.SetLabel(kStates[state]);
 }
 
 void BM_QPushButtonRender(benchmark::State& st) {
+    const int ratio = static_cast<int>(st.range(0));
     QPushButton button("Save");
     button.setFont(CaptionFont());
     button.resize(kWidth, kHeight);
     button.setAttribute(Qt::WA_DontShowOnScreen);
     button.show();
-    QImage image(kWidth, kHeight, QImage::Format_RGB32);
+    QImage image(kWidth * ratio, kHeight * ratio, QImage::Format_RGB32);
+    image.setDevicePixelRatio(ratio);
     for (auto _ : st) {
         button.render(&image);
         benchmark::DoNotOptimize(image.constBits());
     }
 }
 
-BENCHMARK(BM_ButtonRefresh)->ArgsProduct({{0, 1, 2, 3, 4, 6}, {1, 2, 3, 4}})->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_QPushButtonRender)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ButtonRefresh)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}, {1, 2, 3, 4}, {1}})
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ButtonRefresh)->ArgsProduct({{0, 3, 5, 6, 9, 10}, {1, 2}, {2}})->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_QPushButtonRender)->Arg(1)->Arg(2)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

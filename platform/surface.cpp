@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 
@@ -46,10 +48,9 @@ constexpr std::array<std::array<std::uint8_t, 8>, 6> MakeHatchMasks() {
 }
 constexpr auto kHatchMasks = MakeHatchMasks();
 
-// Intersection of r with the surface; empty when nothing of r is on it.
-Rect ClipToImage(const Rect& r, const QImage& image) {
-    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, image.width()),
-            std::min(r.bottom, image.height())};
+// Intersection of r with a surface of logical size w x h; empty when nothing of r is on it.
+Rect ClipTo(const Rect& r, int w, int h) {
+    return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
 }
 
 QRgb* Row(QImage& image, int y) {
@@ -91,13 +92,32 @@ int QtTextFlags(unsigned flags) {
 
 }  // namespace
 
-Surface::Surface(int width, int height, Color fill) {
+Surface::Surface(int width, int height, Color fill, int scale) : scale_(std::max(scale, 1)) {
     resize(width, height, fill);
 }
 
 void Surface::resize(int width, int height, Color fill) {
-    image_ = QImage(std::max(width, 0), std::max(height, 0), QImage::Format_RGB32);
+    const qint64 w = std::max(width, 0);
+    const qint64 h = std::max(height, 0);
+    // A size the machine cannot hold gives a null image, and a surface of no size at all.
+    image_ = w * scale_ <= INT_MAX && h * scale_ <= INT_MAX
+                 ? QImage(static_cast<int>(w * scale_), static_cast<int>(h * scale_), QImage::Format_RGB32)
+                 : QImage();
+    image_.setDevicePixelRatio(scale_);
+    width_ = image_.isNull() ? 0 : static_cast<int>(w);
+    height_ = image_.isNull() ? 0 : static_cast<int>(h);
     clear(fill);
+}
+
+void Surface::setScale(int scale, Color fill) {
+    scale_ = std::max(scale, 1);
+    resize(width_, height_, fill);
+}
+
+int Surface::ScaleForRatio(double ratio) {
+    if (!(ratio > 1.0)) return 1;
+    // A hair over a whole number is that number: ratios come from divisions of screen sizes.
+    return std::min(static_cast<int>(std::ceil(ratio - 1e-6)), 16);
 }
 
 void Surface::clear(Color c) {
@@ -107,17 +127,31 @@ void Surface::clear(Color c) {
 
 void Surface::setPixel(int x, int y, Color c) {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return;
-    Row(image_, y)[x] = ToQRgb(c);
+    plot(x, y, ToQRgb(c));
 }
 
 Color Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return kInvalidColor;
-    return FromQRgb(Row(image_, y)[x]);
+    return FromQRgb(Row(image_, y * scale_)[x * scale_]);
+}
+
+void Surface::plot(int x, int y, QRgb q) {
+    if (scale_ == 1) {
+        Row(image_, y)[x] = q;
+        return;
+    }
+    for (int r = 0; r < scale_; ++r) {
+        QRgb* block = Row(image_, y * scale_ + r) + x * scale_;
+        std::fill(block, block + scale_, q);
+    }
 }
 
 void Surface::fillSpan(int x1, int x2, int y, Color c) {
-    QRgb* row = Row(image_, y);
-    std::fill(row + x1, row + x2, ToQRgb(c));
+    const QRgb q = ToQRgb(c);
+    for (int r = 0; r < scale_; ++r) {
+        QRgb* row = Row(image_, y * scale_ + r);
+        std::fill(row + x1 * scale_, row + x2 * scale_, q);
+    }
 }
 
 void Surface::line(int x1, int y1, int x2, int y2, Color c) {
@@ -139,7 +173,7 @@ void Surface::line(int x1, int y1, int x2, int y2, Color c) {
         const std::int64_t from = std::max<std::int64_t>(y1 < y2 ? y1 : std::int64_t{y2} + 1, 0);
         const std::int64_t to = std::min<std::int64_t>(y1 < y2 ? y2 : std::int64_t{y1} + 1, h);
         const QRgb q = ToQRgb(c);
-        for (auto y = from; y < to; ++y) Row(image_, static_cast<int>(y))[x1] = q;
+        for (auto y = from; y < to; ++y) plot(x1, static_cast<int>(y), q);
         return;
     }
 
@@ -186,7 +220,7 @@ void Surface::line(int x1, int y1, int x2, int y2, Color c) {
         if (minor >= 0 && minor < minorLimit) {
             const int x = static_cast<int>(xMajor ? major : minor);
             const int y = static_cast<int>(xMajor ? minor : major);
-            Row(image_, y)[x] = q;
+            plot(x, y, q);
         }
         err += 2 * aMinor;
         if (err >= den) {
@@ -206,7 +240,7 @@ void Surface::lineTo(int x, int y, Color c) {
 }
 
 void Surface::fillRect(const Rect& r, const Brush& b) {
-    const Rect c = ClipToImage(r, image_);
+    const Rect c = ClipTo(r, width_, height_);
     if (c.isEmpty()) return;
 
     if (b.kind == Brush::Kind::Pattern) {
@@ -218,10 +252,9 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
         const int ph = pattern.height();
         for (int y = c.top; y < c.bottom; ++y) {
             const QRgb* src = Row(pattern, y % ph);
-            QRgb* dst = Row(image_, y);
             int px = c.left % pw;
             for (int x = c.left; x < c.right; ++x) {
-                dst[x] = src[px] | 0xFF000000u;
+                plot(x, y, src[px] | 0xFF000000u);
                 if (++px == pw) px = 0;
             }
         }
@@ -235,12 +268,11 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
         const auto& masks = kHatchMasks[static_cast<std::size_t>(b.hatch)];
         for (int y = c.top; y < c.bottom; ++y) {
             const unsigned mask = masks[static_cast<std::size_t>(y & 7)];
-            QRgb* dst = Row(image_, y);
             for (int x = c.left; x < c.right; ++x) {
                 if ((mask >> (x & 7)) & 1u) {
-                    dst[x] = ink;
+                    plot(x, y, ink);
                 } else if (opaque) {
-                    dst[x] = gap;
+                    plot(x, y, gap);
                 }
             }
         }
@@ -251,7 +283,7 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
 }
 
 void Surface::frameRect(const Rect& r, const Brush& b) {
-    if (ClipToImage(r, image_).isEmpty()) return;
+    if (ClipTo(r, width_, height_).isEmpty()) return;
     fillRect({r.left, r.top, r.right, r.top + 1}, b);
     fillRect({r.left, r.bottom - 1, r.right, r.bottom}, b);
     fillRect({r.left, r.top + 1, r.left + 1, r.bottom - 1}, b);
@@ -259,7 +291,7 @@ void Surface::frameRect(const Rect& r, const Brush& b) {
 }
 
 void Surface::drawEdge(const Rect& r, int edge, int flags) {
-    if (ClipToImage(r, image_).isEmpty()) return;
+    if (ClipTo(r, width_, height_).isEmpty()) return;
 
     struct Ring {
         int topLeft;
@@ -316,23 +348,32 @@ void Surface::bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, i
     clipAxis(sy, dy, h, src.height(), height());
     if (w <= 0 || h <= 0) return;
 
+    if (src.scale_ != scale_) {
+        // Surfaces of two screens: each logical pixel takes the colour of the source's.
+        for (int row = 0; row < h; ++row) {
+            for (int col = 0; col < w; ++col) plot(dx + col, dy + row, ToQRgb(src.pixel(sx + col, sy + row)));
+        }
+        return;
+    }
+    // From here on in device pixels.
+    const int n = scale_;
+    const std::size_t rowBytes = static_cast<std::size_t>(w) * static_cast<std::size_t>(n) * sizeof(QRgb);
     if (&src == this) {
         // Copying within one image: walk the rows away from the overlap so no source row is
         // overwritten before it is read.
         const bool upwards = dy > sy;
-        for (int i = 0; i < h; ++i) {
-            const int row = upwards ? h - 1 - i : i;
-            QRgb* base = Row(image_, dy + row);
-            std::memmove(base + dx, Row(image_, sy + row) + sx, static_cast<std::size_t>(w) * sizeof(QRgb));
+        for (int i = 0; i < h * n; ++i) {
+            const int row = upwards ? h * n - 1 - i : i;
+            QRgb* base = Row(image_, dy * n + row);
+            std::memmove(base + dx * n, Row(image_, sy * n + row) + sx * n, rowBytes);
         }
         return;
     }
     const QImage source = src.image_.format() == QImage::Format_RGB32
                               ? src.image_
                               : src.image_.convertToFormat(QImage::Format_RGB32);
-    for (int row = 0; row < h; ++row) {
-        std::memcpy(Row(image_, dy + row) + dx, Row(source, sy + row) + sx,
-                    static_cast<std::size_t>(w) * sizeof(QRgb));
+    for (int row = 0; row < h * n; ++row) {
+        std::memcpy(Row(image_, dy * n + row) + dx * n, Row(source, sy * n + row) + sx * n, rowBytes);
     }
 }
 
@@ -348,7 +389,8 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
     if (r.isEmpty()) return 0;
     const QRect box(r.left, r.top, r.width(), r.height());
     const int qflags = QtTextFlags(flags);
-    if (ClipToImage(r, image_).isEmpty()) return QFontMetrics(font_).boundingRect(box, qflags, text).height();
+    if (ClipTo(r, width_, height_).isEmpty())
+        return QFontMetrics(font_).boundingRect(box, qflags, text).height();
 
     QPainter painter(&image_);
     painter.setClipRect(box);
@@ -372,32 +414,38 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
 void Surface::paintPicture(const Picture& picture, int x, int y, int w, int h) {
     if (picture.handle() == 0 || w <= 0 || h <= 0) return;
     const QImage src = picture.image().convertToFormat(QImage::Format_ARGB32);
-    const int sw = src.width();
-    const int sh = src.height();
-    // Only the portion of the destination that lies on the surface is visited, so a huge scale
-    // costs no more than the surface itself.
-    const int fromX = std::max(x, 0);
-    const int toX = static_cast<int>(std::min<qint64>(qint64{x} + w, width()));
-    const int fromY = std::max(y, 0);
-    const int toY = static_cast<int>(std::min<qint64>(qint64{y} + h, height()));
+    const qint64 sw = src.width();
+    const qint64 sh = src.height();
+    // A picture is drawn at the device resolution, so a detailed one shows its detail on a
+    // dense screen. Only the portion of the destination that lies on the surface is visited,
+    // so a huge scale costs no more than the surface itself.
+    const qint64 n = scale_;
+    const qint64 left = qint64{x} * n;
+    const qint64 top = qint64{y} * n;
+    const qint64 dw = qint64{w} * n;
+    const qint64 dh = qint64{h} * n;
+    const int fromX = static_cast<int>(std::max<qint64>(left, 0));
+    const int toX = static_cast<int>(std::min<qint64>(left + dw, image_.width()));
+    const int fromY = static_cast<int>(std::max<qint64>(top, 0));
+    const int toY = static_cast<int>(std::min<qint64>(top + dh, image_.height()));
     for (int dy = fromY; dy < toY; ++dy) {
         // Nearest neighbour: each destination pixel takes the source pixel under its centre.
-        const int sy = static_cast<int>((2 * (qint64{dy} - y) + 1) * sh / (2 * qint64{h}));
+        const int sy = static_cast<int>((2 * (dy - top) + 1) * sh / (2 * dh));
         const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
+        QRgb* dst = Row(image_, dy);
         for (int dx = fromX; dx < toX; ++dx) {
-            const int sx = static_cast<int>((2 * (qint64{dx} - x) + 1) * sw / (2 * qint64{w}));
+            const int sx = static_cast<int>((2 * (dx - left) + 1) * sw / (2 * dw));
             const QRgb p = row[sx];
             const int a = qAlpha(p);
             if (a == 0) continue;
             if (a == 255) {
-                setPixel(dx, dy, FromQRgb(p));
+                dst[dx] = p;
                 continue;
             }
-            const Color under = pixel(dx, dy);
+            const QRgb under = dst[dx];
             const auto blend = [a](int over, int base) { return (over * a + base * (255 - a) + 127) / 255; };
-            setPixel(dx, dy,
-                     Rgb(blend(qRed(p), RedOf(under)), blend(qGreen(p), GreenOf(under)),
-                         blend(qBlue(p), BlueOf(under))));
+            dst[dx] = qRgb(blend(qRed(p), qRed(under)), blend(qGreen(p), qGreen(under)),
+                           blend(qBlue(p), qBlue(under)));
         }
     }
 }

@@ -81,23 +81,37 @@ enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
 
 // The device-context operations the controls draw with, over a QImage (Format_RGB32).
 // Every operation clips to the surface; nothing outside it needs to think about bounds.
+//
+// Callers speak logical pixels only. On a screen of device pixel ratio N the image holds N x N
+// device pixels for each logical one: whatever the drawing rules put into a logical pixel fills
+// its whole block, so pixel art stays exact and sharp, while text, pictures and the theme are
+// drawn at the full device resolution.
 class Surface {
 public:
     Surface() = default;
-    Surface(int width, int height, Color fill = 0);
+    Surface(int width, int height, Color fill = 0, int scale = 1);
 
-    int width() const { return image_.width(); }
-    int height() const { return image_.height(); }
+    // Logical size.
+    int width() const { return width_; }
+    int height() const { return height_; }
+    // Device pixels per logical pixel, each way.
+    int scale() const { return scale_; }
+    // The device image; its device pixel ratio is the scale.
     const QImage& image() const { return image_; }
     QImage& image() { return image_; }
 
     // New size; the old pixels are dropped and the surface is cleared to `fill`.
     void resize(int width, int height, Color fill = 0);
+    // New scale (clamped to 1 or more); the pixels are dropped and the surface cleared to `fill`.
+    void setScale(int scale, Color fill = 0);
+    // The whole number of device pixels per logical one that draws best on a screen of ratio
+    // `ratio`: fractional ratios round up, and the window scales the sharper picture down.
+    static int ScaleForRatio(double ratio);
     // Fills the whole surface with `c`.
     void clear(Color c);
 
     void setPixel(int x, int y, Color c);
-    // kInvalidColor outside the surface.
+    // kInvalidColor outside the surface. Reads the top-left device pixel of the logical one.
     Color pixel(int x, int y) const;
 
     // A solid 1-pixel line: the first point is drawn, the last is not, in every direction;
@@ -142,8 +156,12 @@ public:
 
 private:
     void fillSpan(int x1, int x2, int y, Color c);  // x1 <= x < x2, already clipped
+    void plot(int x, int y, QRgb q);                // one logical pixel, already clipped
 
     QImage image_;
+    int width_ = 0;
+    int height_ = 0;
+    int scale_ = 1;
     QFont font_;
     Color textColor_ = 0;
     Color bkColor_ = 0xFFFFFF;

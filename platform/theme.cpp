@@ -145,9 +145,11 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
     if (!theme.open_ || !theme.style_) return kThemeBadHandle;
     if (partId != BP_PUSHBUTTON || stateId < 0 || stateId > PBS_DEFAULTED) return kThemeBadArgument;
     try {
+        // The painter works in logical pixels on the device image, so the bevel comes out at the
+        // screen's full resolution.
         QImage& image = surface.image();
-        const Rect visible{std::max(clip.left, 0), std::max(clip.top, 0), std::min(clip.right, image.width()),
-                           std::min(clip.bottom, image.height())};
+        const Rect visible{std::max(clip.left, 0), std::max(clip.top, 0),
+                           std::min(clip.right, surface.width()), std::min(clip.bottom, surface.height())};
         // Nothing of the bevel would show: there is nothing to draw, which is not a failure.
         if (visible.isEmpty() || rect.isEmpty()) return kThemeOk;
 

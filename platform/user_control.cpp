@@ -31,6 +31,22 @@ UserControl::UserControl(QWidget* parent) : QWidget(parent) {
     // The surface paints every pixel itself; Qt need not clear behind it.
     setAttribute(Qt::WA_OpaquePaintEvent);
     setFocusPolicy(Qt::StrongFocus);
+    surface_.setScale(Surface::ScaleForRatio(devicePixelRatioF()), backColor_);
+}
+
+void UserControl::followScreenRatio() {
+    const int scale = Surface::ScaleForRatio(devicePixelRatioF());
+    if (scale == surface_.scale()) return;
+    surface_.setScale(scale, backColor_);
+    OnScaleChange();
+    update();
+}
+
+bool UserControl::event(QEvent* e) {
+    // Moved to a screen of another density, or the density of this one changed.
+    if (e->type() == QEvent::ScreenChangeInternal || e->type() == QEvent::WindowChangeInternal)
+        followScreenRatio();
+    return QWidget::event(e);
 }
 
 UserControl::~UserControl() = default;
@@ -94,7 +110,12 @@ void UserControl::Terminate() {
 }
 
 void UserControl::paintEvent(QPaintEvent*) {
+    // The last chance to notice a new screen density before the picture goes out.
+    followScreenRatio();
     QPainter p(this);
+    // At a fractional ratio the surface is drawn a little larger than the screen needs and is
+    // scaled down here; smoothing keeps its text clean.
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
     p.drawImage(0, 0, surface_.image());
 }
 
@@ -103,10 +124,12 @@ void UserControl::resizeEvent(QResizeEvent*) {
     if (surface_.width() != width() || surface_.height() != height()) {
         surface_.resize(width(), height(), backColor_);
     }
+    followScreenRatio();
     OnResize();
 }
 
 void UserControl::showEvent(QShowEvent*) {
+    followScreenRatio();
     OnShow();
 }
 

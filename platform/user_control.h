@@ -82,6 +82,10 @@ public:
     // Pushes the surface to the screen.
     void present() { update(); }
 
+    // Draws for the device pixel ratio of the screen the control is on now; a change clears
+    // the surface at the new resolution and has the control draw itself again.
+    void followScreenRatio();
+
     // Draws a picture scaled to w x h with its top-left corner at (x, y). Transparent pixels of
     // the picture are left undrawn and partly transparent ones are blended over the surface.
     void PaintPicture(const Picture& picture, int x, int y, int w, int h);
@@ -113,6 +117,8 @@ protected:
     virtual void OnTerminate() {}
     // Not a host event of its own: the window holding the control stopped being the active one.
     virtual void OnWindowDeactivate() {}
+    // Nor this: the surface now has another device resolution and was cleared.
+    virtual void OnScaleChange() {}
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -126,6 +132,7 @@ protected:
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
     void changeEvent(QEvent*) override;
+    bool event(QEvent*) override;
 
 private:
     Surface surface_;

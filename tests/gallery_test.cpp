@@ -266,6 +266,52 @@ TEST_F(GalleryTest, PngOutputHoldsTheSameSurface) {
     EXPECT_EQ(FromQRgb(image.pixel(W - 1, H - 1)), kBtnFace);
 }
 
+// At --scale N the file holds N x N device pixels for each logical one: the art of every face
+// and fill is its ratio-1 picture blown up, and --scale 1 is the picture without the option.
+TEST_F(GalleryTest, ScaleDrawsForADenseScreen) {
+    struct Case {
+        const char* name;
+        QStringList args;
+    };
+    const Case cases[] = {
+        {"style 3 pressed", ButtonArgs(3, 3)},
+        {"style 10 hot", ButtonArgs(10, 2)},
+        {"segmented fill", ProgressArgs(0, 57)},
+        {"glossy fill", ProgressArgs(9, 57)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString plain = path("plain.png");
+        const QString one = path("one.png");
+        ASSERT_EQ(RunTool(QStringList(c.args) << "--out" << plain).exitCode, 0);
+        ASSERT_EQ(RunTool(QStringList(c.args) << "--scale"
+                                              << "1"
+                                              << "--out" << one)
+                      .exitCode,
+                  0);
+        EXPECT_EQ(test::ReadBytes(plain), test::ReadBytes(one));
+        const QImage reference(one);
+        for (const int n : {2, 3}) {
+            SCOPED_TRACE(n);
+            const QString dense = path("dense.png");
+            const ToolRun r =
+                RunTool(QStringList(c.args) << "--scale" << QString::number(n) << "--out" << dense);
+            ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+            const QImage image(dense);
+            ASSERT_EQ(image.size(), QSize(W * n, H * n));
+            int off = 0;
+            for (int y = 0; y < H * n; ++y) {
+                for (int x = 0; x < W * n; ++x) off += image.pixel(x, y) != reference.pixel(x / n, y / n);
+            }
+            EXPECT_EQ(off, 0);
+        }
+    }
+    for (const char* bad : {"0", "5", "1.5"}) {
+        EXPECT_EQ(RunTool(ButtonArgs(3, 1) << "--scale" << bad << "--out" << path("bad.png")).exitCode, 2)
+            << bad;
+    }
+}
+
 // The caption is clipped to the text box (4, 4, W - 4, H - 4), so it can only change pixels in
 // there.
 TEST_F(GalleryTest, CaptionStaysInsideTheTextBox) {

@@ -132,6 +132,7 @@ protected:
     void OnHide() override;
     void OnTerminate() override;
     void OnWindowDeactivate() override;
+    void OnScaleChange() override { Refresh(); }
 
 private:
     // Rebuilds the tooltip window from the tooltip properties of this moment (tooltip.cpp).

@@ -172,6 +172,12 @@ void ProgressBar::OnResize() {
     DrawProgressBar();
 }
 
+void ProgressBar::OnScaleChange() {
+    // The buffer is copied to the control block for block, so it must have its resolution.
+    if (backBuffer_) CreateBackBuffer(bufferWidth_, bufferHeight_);
+    DrawProgressBar();
+}
+
 void ProgressBar::OnTerminate() {
     ReleaseBackBuffer();
 }
@@ -189,7 +195,7 @@ void ProgressBar::CreateBackBuffer(int w, int h) {
     ReleaseBackBuffer();
     // A fresh buffer is black, like a new display-compatible bitmap. A size the machine cannot
     // hold gives a null image: then there is no buffer and drawing goes to the control itself.
-    auto buffer = std::make_unique<Surface>(w, h, kBlack);
+    auto buffer = std::make_unique<Surface>(w, h, kBlack, surface().scale());
     if (buffer->image().isNull()) return;
     backBuffer_ = std::move(buffer);
     bufferWidth_ = w;

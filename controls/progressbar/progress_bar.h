@@ -83,6 +83,7 @@ protected:
     void WriteProperties(PropertyBag& bag) const override;
     void OnResize() override;
     void OnTerminate() override;
+    void OnScaleChange() override;
 
 private:
     Surface* EnsureBackBuffer(int w, int h);

@@ -29,6 +29,10 @@ Common options (button, progress):
                          fixed reference table (--palette reference is the default)
   --repeat N             after writing, paint N more times and print
                          paint_us_median=<microseconds> on standard output
+  --scale N              draw for a screen of device pixel ratio N (1-4, default 1):
+                         sizes stay in logical pixels, the file holds W*N x H*N device
+                         pixels, each logical pixel of the art an N x N block, text and
+                         icons drawn at device resolution
   --out FILE             the file to write (.png or .ppm)
 
 button (states: 1 normal, 2 hot, 3 pressed, 4 disabled):
@@ -67,6 +71,7 @@ status 2; nothing but the timing line is ever written to standard output.
 // Sizes beyond this are refused rather than left to fail inside an image allocation.
 constexpr int kMaxExtent = 16384;
 constexpr int kMaxRepeat = 1000000;
+constexpr int kMaxScale = 4;
 
 std::string Quoted(std::string_view s) {
     return "'" + std::string(s) + "'";
@@ -161,6 +166,9 @@ void AddOutputOptions(OptionTable& t, Command& c) {
     t["--repeat"] = {true, [&c](std::string_view o, std::string_view v) {
                          c.output.repeat = ParseInt(o, v, 1, kMaxRepeat);
                      }};
+    t["--scale"] = {true, [&c](std::string_view o, std::string_view v) {
+                        c.output.scale = ParseInt(o, v, 1, kMaxScale);
+                    }};
     t["--out"] = {true, [&c](std::string_view o, std::string_view v) { c.output.file = ImageFile(o, v); }};
 }
 

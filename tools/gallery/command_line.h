@@ -23,6 +23,7 @@ struct Output {
     QString file;
     QString regionFile;  // the button's window shape; empty for none
     int repeat = 0;      // 0: no timing
+    int scale = 1;       // device pixels per logical pixel, each way
 };
 
 // The button's setup. An option that was not given leaves its property as a new instance has

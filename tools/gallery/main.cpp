@@ -40,6 +40,14 @@ int main(int argc, char** argv) {
     }
 
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The controls draw for the screen's device pixel ratio, so the tool makes that ratio the
+    // one asked for, whatever the desktop's own scaling settings say.
+    for (const char* setting :
+         {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_USE_PHYSICAL_DPI",
+          "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"}) {
+        qunsetenv(setting);
+    }
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(command.output.scale));
     // Qt takes options such as --style from the arguments it is given and would read ours as
     // its own, so it sees only the program name.
     int qtArgc = 1;
