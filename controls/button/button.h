@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include "platform/color.h"
@@ -8,6 +9,7 @@
 #include "platform/property_bag.h"
 #include "platform/region.h"
 #include "platform/surface.h"
+#include "platform/tip_window.h"
 #include "platform/user_control.h"
 #include "styles/face.h"
 
@@ -125,6 +127,9 @@ protected:
 private:
     // Rebuilds the tooltip window from the tooltip properties of this moment (tooltip.cpp).
     void CreateTipWindow();
+    // Null until the pointer first comes in; the tip window belongs to this control's window.
+    QPointer<TipWindow> tipWindow_;
+    ToolInfo tipInfo_;
 
     void ResizeStep();
     void BuildWindowRegion();
