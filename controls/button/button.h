@@ -15,6 +15,8 @@
 
 namespace vl {
 
+class AboutWindow;
+
 // The program's own push button. It draws itself completely from its fields on every change
 // (Refresh), in one of eleven styles, and keeps its design-time settings in a property bag.
 //
@@ -125,11 +127,16 @@ protected:
     void OnHide() override;
 
 private:
-    // Rebuilds the tooltip window from the tooltip properties of this moment (tooltip.cpp).
+    // The tooltip window (tooltip.cpp) and the about window (about.cpp).
+    // Rebuilds the tooltip window from the tooltip properties of this moment.
     void CreateTipWindow();
     // Null until the pointer first comes in; the tip window belongs to this control's window.
     QPointer<TipWindow> tipWindow_;
     ToolInfo tipInfo_;
+    // A window of its own from the start, hidden until About; it belongs to this control.
+    AboutWindow* m_About = nullptr;
+    // The about window's style as InitProperties found it; 0 in a restored control.
+    quint32 aboutBaseStyle_ = 0;
 
     void ResizeStep();
     void BuildWindowRegion();
