@@ -61,7 +61,9 @@ int PropertyBag::readInt(const QString& key, int def) const {
     if (v.isBool()) return v.toBool() ? -1 : 0;
     if (v.isString()) return v.toString().toInt();
     if (!v.isDouble()) return def;
-    const double d = std::trunc(v.toDouble());
+    // A real number becomes the nearest integer, a half going to the even one, as everywhere
+    // else a real number becomes an integer.
+    const double d = std::nearbyint(v.toDouble());
     // Not a number at all (only code can store one; JSON text cannot) is no value either.
     if (std::isnan(d)) return def;
     // Colours are unsigned 32-bit values on disk; keep the bits. A number beyond both the

@@ -74,11 +74,13 @@ SysColorTable TableFromPalette(const QPalette& p) {
 }
 
 // Drops the cached palette table whenever the application palette changes, so that a theme
-// switch reaches every control at its next paint.
+// switch reaches every control at its next paint. Qt tells the widgets before it tells the
+// application object, so the first notice any of them gets drops it: a control that repaints
+// on that notice must already see the new colours.
 class PaletteWatcher : public QObject {
 public:
-    bool eventFilter(QObject* obj, QEvent* ev) override {
-        if (obj == qApp && ev->type() == QEvent::ApplicationPaletteChange) g_fromPalette.reset();
+    bool eventFilter(QObject*, QEvent* ev) override {
+        if (ev->type() == QEvent::ApplicationPaletteChange) g_fromPalette.reset();
         return false;
     }
 };

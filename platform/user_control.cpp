@@ -175,4 +175,9 @@ void UserControl::focusOutEvent(QFocusEvent*) {
     OnExitFocus();
 }
 
+void UserControl::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::ActivationChange && !isActiveWindow()) OnWindowDeactivate();
+    QWidget::changeEvent(e);
+}
+
 }  // namespace vl

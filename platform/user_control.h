@@ -61,8 +61,9 @@ public:
     // Extender properties kept by the container.
     const QString& Name() const { return name_; }
     void setName(const QString& n) { name_ = n; }
-    const QString& ToolTipText() const { return extToolTip_; }
-    void setToolTipText(const QString& t) { extToolTip_ = t; }
+    // The container's own tooltip for the control, shown by Qt when the pointer rests on it.
+    QString ToolTipText() const { return toolTip(); }
+    void setToolTipText(const QString& t) { setToolTip(t); }
 
     // Sizes the control and runs its resize handling at once. Qt holds a hidden widget's Resize
     // back until it is shown; the render tool and the benchmarks never show their controls.
@@ -110,6 +111,8 @@ protected:
     virtual void OnShow() {}
     virtual void OnHide() {}
     virtual void OnTerminate() {}
+    // Not a host event of its own: the window holding the control stopped being the active one.
+    virtual void OnWindowDeactivate() {}
 
     void paintEvent(QPaintEvent*) override;
     void resizeEvent(QResizeEvent*) override;
@@ -122,6 +125,7 @@ protected:
     void keyReleaseEvent(QKeyEvent*) override;
     void focusInEvent(QFocusEvent*) override;
     void focusOutEvent(QFocusEvent*) override;
+    void changeEvent(QEvent*) override;
 
 private:
     Surface surface_;
@@ -134,7 +138,6 @@ private:
     int lastPressButton_ = 0;
     quint64 lastPressTime_ = 0;
     QString name_;
-    QString extToolTip_;
 };
 
 }  // namespace vl

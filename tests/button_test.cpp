@@ -516,8 +516,9 @@ TEST_F(ButtonTest, ReleasingOutsideTheButtonRaisesNoClick) {
         int buttonType;
         int stateAfter;
     };
-    // A toggle button that is still off keeps its pressed look after the release.
-    for (const Case& c : {Case{"push button", 0, 2}, Case{"toggle button", 1, 3}}) {
+    // The release itself leaves a push button hot and a toggle button that is still off pressed,
+    // but the pointer's leave that Qt delivers with a release outside takes both back to normal.
+    for (const Case& c : {Case{"push button", 0, 1}, Case{"toggle button", 1, 1}}) {
         SCOPED_TRACE(c.name);
         Button* b = Restored({{"style", kNoFaceStyle}, {"buttontype", c.buttonType}});
         QSignalSpy clicks(b, &Button::Click);
@@ -653,11 +654,10 @@ TEST_F(ButtonTest, ToggleButtonInvertsOncePerSpaceStroke) {
     EXPECT_EQ(b->ButtonState(), Button::kStatePressed);
     EXPECT_EQ(clicks.count(), 1);
 
-    // The release applies the mouse-up rule to the value the stroke has already switched off,
-    // so the button keeps its pressed look until the next pointer event.
+    // Switched off by the space bar, it rests hot as after a click, not in the pressed look.
     QTest::keyClick(b, Qt::Key_Space);
     EXPECT_FALSE(b->Value());
-    EXPECT_EQ(b->ButtonState(), Button::kStatePressed);
+    EXPECT_EQ(b->ButtonState(), Button::kStateHot);
     EXPECT_EQ(clicks.count(), 2);
 }
 

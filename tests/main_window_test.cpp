@@ -38,6 +38,27 @@ TEST_F(MainWindowTest, WindowAndLayout) {
     EXPECT_EQ(ctl<TabControl>("SSTab1")->currentIndex(), 0);
 }
 
+TEST_F(MainWindowTest, EveryCommandButtonLightsUpUnderThePointer) {
+    frmMain& f = open();
+    int seen = 0;
+    for (int tab = 0; tab < 5; ++tab) {
+        showTab(tab);
+        for (Button* b : f.findChildren<Button*>()) {
+            if (!b->isVisible()) continue;
+            SCOPED_TRACE(b->Name().toStdString());
+            QSignalSpy enters(b, &Button::MouseEnter);
+            QTest::mouseMove(f.windowHandle(), b->mapTo(&f, b->rect().center()));
+            EXPECT_EQ(b->ButtonState(), Button::kStateHot);
+            QTest::mouseMove(f.windowHandle(), QPoint(2, f.height() - 2));
+            EXPECT_EQ(b->ButtonState(), Button::kStateNormal);
+            EXPECT_EQ(enters.count(), 1);
+            ++seen;
+        }
+    }
+    // Exit stands below the tabs, so it is met once on every tab.
+    EXPECT_EQ(seen, 9 + 5);
+}
+
 TEST_F(MainWindowTest, FirstRunShowsEmptyRecords) {
     open();
     for (const char* box : {"txtClanName", "txtCLanTag", "one", "two", "three", "four", "five"}) {

@@ -5,6 +5,7 @@
 #include <array>
 
 #include "about_window.h"
+#include "platform/api_registry.h"
 #include "platform/syscolors.h"
 #include "styles/label.h"
 #include "styles/style_table.h"
@@ -194,12 +195,23 @@ void Button::SetFont(const QFont& newFont) {
 void Button::SetButtonType(int newType) {
     buttonType_ = newType;
     notifyChanged(QStringLiteral("ButtonType"));
+    // A toggle button that was switched on rests pressed; as a push button it has nothing
+    // holding it down any more.
+    if (buttonType_ != kToggleButton && buttonState_ == kStatePressed && !mouseHeld_ && !keyHeld_) {
+        buttonState_ = restingState();
+    }
     Refresh();
 }
 
 void Button::SetValue(bool newValue) {
     value_ = newValue;
     notifyChanged(QStringLiteral("Value"));
+    // The paint puts a switched-on toggle button into the pressed look but never takes it out;
+    // switched off from code, it would go on looking pressed.
+    if (buttonType_ == kToggleButton && !value_ && buttonState_ == kStatePressed && !mouseHeld_ &&
+        !keyHeld_) {
+        buttonState_ = restingState();
+    }
     Refresh();
 }
 
@@ -249,10 +261,21 @@ void Button::ReadProperties(const PropertyBag& bag) {
     setControlFont(bag.readFont(QStringLiteral("Font"), controlFont()));
     buttonType_ = bag.readInt(QStringLiteral("ButtonType"), 0);
     value_ = bag.readBool(QStringLiteral("Value"), false);
+    // Drawn disabled is not enough: a stored disabled button must not take clicks either.
+    setHostEnabled(enabled_);
 
     if (!UserMode()) return;
-    // At run time the control would now hook its window to follow the pointer in and out. No
-    // leave service is offered yet, so canTrackLeave_ stays false and the window stays unhooked.
+    canTrackLeave_ = true;
+    useUser32Tracking_ = ApiFunctionExists(QStringLiteral("TrackMouseEvent"), QStringLiteral("User32"));
+    if (!useUser32Tracking_ &&
+        !ApiFunctionExists(QStringLiteral("_TrackMouseEvent"), QStringLiteral("Comctl32"))) {
+        canTrackLeave_ = false;
+        return;
+    }
+    InstallMessageHook(this);
+    for (const qint32 uMsg : {WM_MOUSEMOVE, WM_MOUSELEAVE, WM_THEMECHANGED, WM_SYSCOLORCHANGE}) {
+        WatchMessage(this, uMsg, kWatchAfter);
+    }
 }
 
 void Button::WriteProperties(PropertyBag& bag) const {
@@ -286,12 +309,14 @@ void Button::WriteProperties(PropertyBag& bag) const {
 
 void Button::OnMouseDown(int button, int, int) {
     if (button != kLeftButton) return;
+    mouseHeld_ = true;
     buttonState_ = kStatePressed;
     Refresh();
 }
 
 void Button::OnMouseUp(int button, int, int) {
     if (button == kLeftButton) {
+        mouseHeld_ = false;
         // A toggle button that is still off keeps looking pressed until the click switches it on.
         buttonState_ = (buttonType_ == kToggleButton && !value_) ? kStatePressed : kStateHot;
         Refresh();
@@ -308,7 +333,10 @@ void Button::OnDblClick() {
 }
 
 void Button::OnKeyDown(int keyCode) {
-    if (keyCode == kSpaceKey) OnMouseDown(kLeftButton, 0, 0);
+    if (keyCode != kSpaceKey) return;
+    OnMouseDown(kLeftButton, 0, 0);
+    mouseHeld_ = false;
+    keyHeld_ = true;
 }
 
 void Button::OnKeyPress(int charCode) {
@@ -317,7 +345,21 @@ void Button::OnKeyPress(int charCode) {
 }
 
 void Button::OnKeyUp(int keyCode) {
-    if (keyCode == kSpaceKey) OnMouseUp(kLeftButton, 0, 0);
+    if (keyCode != kSpaceKey) return;
+    keyHeld_ = false;
+    OnMouseUp(kLeftButton, 0, 0);
+    // The stroke switched a toggle button already at the key press, so the release shows what
+    // came of it: switched off, it rests hot as it does after a click, not pressed.
+    if (buttonType_ == kToggleButton && !value_ && buttonState_ == kStatePressed) {
+        buttonState_ = kStateHot;
+        Refresh();
+    }
+}
+
+void Button::dropKeyboardPress() {
+    if (!keyHeld_) return;
+    keyHeld_ = false;
+    buttonState_ = restingState();
 }
 
 void Button::OnGotFocus() {
@@ -326,7 +368,16 @@ void Button::OnGotFocus() {
 }
 
 void Button::OnLostFocus() {
+    // The release of a space bar pressed here goes wherever the focus went (a message box that
+    // the click opened, as every Save does), so the press ends now.
+    dropKeyboardPress();
     hasFocus_ = false;
+    Refresh();
+}
+
+void Button::OnWindowDeactivate() {
+    if (!keyHeld_) return;
+    dropKeyboardPress();
     Refresh();
 }
 
@@ -354,6 +405,49 @@ void Button::OnShow() {
 
 void Button::OnHide() {
     setToolTipText(toolTip_);
+}
+
+void Button::OnTerminate() {
+    RemoveMessageHooks();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Hover
+
+void Button::zSubclass_Proc(bool, bool&, qint32&, qint32& lng_hWnd, qint32& uMsg, qint32&, qint32&) {
+    switch (uMsg) {
+        case WM_SYSCOLORCHANGE:
+        case WM_THEMECHANGED:
+            Refresh();
+            break;
+        case WM_MOUSEMOVE:
+            // The first movement after the pointer came in is the entry; the rest wait for the
+            // leave.
+            if (mouseInside_) break;
+            mouseInside_ = true;
+            RequestMouseLeave(lng_hWnd);
+            buttonState_ = kStateHot;
+            Refresh();
+            emit MouseEnter();
+            CreateTipWindow();
+            break;
+        case WM_MOUSELEAVE:
+            mouseInside_ = false;
+            buttonState_ = kStateNormal;
+            Refresh();
+            emit MouseLeave();
+            break;
+        default:
+            break;
+    }
+}
+
+void Button::RequestMouseLeave(qint32 lng_hWnd) {
+    if (!canTrackLeave_) return;
+    // Both services take the same request; the user32 one is preferred where it exists.
+    const TrackMouseEventRecord request{
+        .cbSize = kTrackMouseEventRecordSize, .dwFlags = TME_LEAVE, .hwndTrack = lng_hWnd, .dwHoverTime = 0};
+    TrackMouseEvent(request);
 }
 
 // ---------------------------------------------------------------------------------------------

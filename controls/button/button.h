@@ -5,6 +5,7 @@
 #include <QString>
 
 #include "platform/color.h"
+#include "platform/message_hook.h"
 #include "platform/picture.h"
 #include "platform/property_bag.h"
 #include "platform/region.h"
@@ -22,7 +23,7 @@ class AboutWindow;
 //
 // Button states: 1 normal, 2 hot, 3 pressed, 4 disabled; 0 only in a new instance before any
 // event. The numbers are the theme's push-button states and are handed to it as they are.
-class Button : public UserControl {
+class Button : public UserControl, public MessageHookClient {
     Q_OBJECT
 
 public:
@@ -95,7 +96,15 @@ public:
     // Opens a link with the desktop shell and returns the shell's result (above 32: success).
     int OpenLink(const QString& sLink);
 
+    // The message hook's callback: the control follows the pointer in and out, and repaints on
+    // a theme or colour change, after its window has handled those messages.
+    void zSubclass_Proc(bool bBefore, bool& bHandled, qint32& lReturn, qint32& lng_hWnd, qint32& uMsg,
+                        qint32& wParam, qint32& lParam) override;
+
     int ButtonState() const { return buttonState_; }
+    bool CanTrackLeave() const { return canTrackLeave_; }
+    bool MouseInside() const { return mouseInside_; }
+    const MessageHookTable& MessageHooks() const { return hooks_; }
     bool HasFocus() const { return hasFocus_; }
     const Rect& ClientRect() const { return clientRect_; }
     const Rect& TextRect() const { return textRect_; }
@@ -125,6 +134,8 @@ protected:
     void OnResize() override;
     void OnShow() override;
     void OnHide() override;
+    void OnTerminate() override;
+    void OnWindowDeactivate() override;
 
 private:
     // The tooltip window (tooltip.cpp) and the about window (about.cpp).
@@ -137,6 +148,15 @@ private:
     AboutWindow* m_About = nullptr;
     // The about window's style as InitProperties found it; 0 in a restored control.
     quint32 aboutBaseStyle_ = 0;
+
+    int InstallMessageHook(QWidget* window) { return hooks_.InstallMessageHook(window); }
+    void WatchMessage(QWidget* window, qint32 uMsg, int when) { hooks_.WatchMessage(window, uMsg, when); }
+    void RemoveMessageHooks() { hooks_.RemoveMessageHooks(); }
+    void RequestMouseLeave(qint32 lng_hWnd);
+    // The look a button settles into when nothing holds it down.
+    int restingState() const { return mouseInside_ ? kStateHot : kStateNormal; }
+    // A press of the space bar that no key release has ended yet.
+    void dropKeyboardPress();
 
     void ResizeStep();
     void BuildWindowRegion();
@@ -176,6 +196,12 @@ private:
     // Stays false until the control can hook its window and learn when the pointer leaves;
     // without that it never goes hot on its own.
     bool canTrackLeave_ = false;
+    bool useUser32Tracking_ = false;
+    bool mouseInside_ = false;
+    // Between a press and its release, by the primary button or by the space bar.
+    bool mouseHeld_ = false;
+    bool keyHeld_ = false;
+    MessageHookTable hooks_{*this};
     unsigned textFormat_ = 0;
     int lastMouseButton_ = 0;
 };
