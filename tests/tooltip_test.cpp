@@ -6,6 +6,7 @@
 #include <QCursor>
 #include <QFontMetrics>
 #include <QImage>
+#include <QJsonObject>
 #include <QPainter>
 #include <QPalette>
 #include <QScreen>
@@ -14,6 +15,8 @@
 #include <QToolTip>
 #include <memory>
 
+#include "controls/button/button.h"
+#include "platform/property_bag.h"
 #include "platform/syscolors.h"
 #include "platform/tip_window.h"
 
@@ -361,6 +364,137 @@ TEST_F(TipWindowTest, PointerAlreadyInsideWhenTheToolIsAddedBringsTheTipUp) {
     MoveTo(kInside);
     TipWindow* tip = Tip(kBalloonStyle, QStringLiteral("Rank tags"));
     EXPECT_TRUE(QTest::qWaitFor([tip] { return tip->isVisible(); }, 2000));
+}
+
+// ---------------------------------------------------------------------------------------------
+// The tip a button makes
+
+// A button restored from its stored design in a running program, whose container gives it the
+// tooltip text, as a form sites it.
+class ButtonTipTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QCursor::setPos(0, 0);
+        form_ = std::make_unique<QWidget>();
+        form_->setGeometry(QRect(kFormPos, QSize(400, 300)));
+        form_->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
+    }
+    void TearDown() override {
+        form_.reset();
+        QCursor::setPos(0, 0);
+    }
+
+    Button* Restored(const QString& tip, const QJsonObject& json) {
+        auto* b = new Button(form_.get());
+        b->setName(QStringLiteral("cmdSaveMembers"));
+        b->setToolTipText(tip);
+        b->Restore(PropertyBag::FromJson(json));
+        b->setGeometry(20, 20, 120, 40);
+        b->show();
+        return b;
+    }
+
+    static TipWindow* TipOf(Button* b) { return b->findChild<TipWindow*>(); }
+    // The pointer comes in and rests; the tip has the desktop's own delay.
+    static TipWindow* HoverFor(Button* b) {
+        QTest::mouseMove(b, kInside);
+        const bool shown = QTest::qWaitFor([b] { return TipOf(b) && TipOf(b)->isVisible(); }, 3000);
+        return shown ? TipOf(b) : nullptr;
+    }
+    void MoveOff() { QTest::mouseMove(form_.get(), kOffTool); }
+
+    std::unique_ptr<QWidget> form_;
+};
+
+TEST_F(ButtonTipTest, PointerEntryBringsUpATipMadeFromTheButtonsProperties) {
+    struct Case {
+        const char* name;
+        QJsonObject json;
+        bool balloon;
+        QString title;
+        int icon;
+        Color text;
+        Color back;
+    };
+    const Case cases[] = {
+        // A stored 0 stands for the system's colour.
+        {"balloon in the system colours",
+         {{"tooltiptype", 1}, {"ttforecolor", 0}, {"ttbackcolor", 0}},
+         true,
+         "",
+         TTI_NONE,
+         kReferenceInfoText,
+         kReferenceInfoBk},
+        {"plain, titled, own colours, the background a system colour",
+         {{"tooltiptype", 0},
+          {"tooltiptitle", "Members"},
+          {"tooltipicon", TTI_WARNING},
+          {"ttforecolor", 0xC00000},
+          {"ttbackcolor", static_cast<qint64>(SysColorRef(COLOR_HIGHLIGHT))}},
+         false,
+         "Members",
+         TTI_WARNING,
+         0xC00000,
+         0x6A240A},
+        // Any type but 1 is a plain tip; an icon goes along without a title.
+        {"other type, icon without a title",
+         {{"tooltiptype", 5}, {"tooltipicon", TTI_ERROR}, {"ttforecolor", 0}},
+         false,
+         "",
+         TTI_ERROR,
+         kReferenceInfoText,
+         kReferenceInfoBk},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Button* b = Restored(QStringLiteral("Save & close the roster"), c.json);
+        EXPECT_EQ(TipOf(b), nullptr);
+        TipWindow* tip = HoverFor(b);
+        ASSERT_NE(tip, nullptr);
+        ASSERT_TRUE(tip->isVisible());
+        EXPECT_EQ(tip->isBalloon(), c.balloon);
+        EXPECT_EQ(tip->windowStyle(), c.balloon ? 67u : 3u);
+        EXPECT_EQ(tip->shownText(), QStringLiteral("Save & close the roster"));
+        EXPECT_EQ(tip->title(), c.title);
+        EXPECT_EQ(tip->titleIcon(), c.icon);
+        EXPECT_EQ(tip->textColor(), c.text);
+        EXPECT_EQ(tip->backColor(), c.back);
+        const ToolInfo& tool = tip->tool();
+        EXPECT_EQ(tool.cbSize, 44u);
+        EXPECT_EQ(tool.uFlags, TTF_SUBCLASS);
+        EXPECT_EQ(tool.hwnd, b);
+        EXPECT_EQ(tool.rect, (Rect{0, 0, 120, 40}));
+        MoveOff();
+        EXPECT_FALSE(tip->isVisible());
+        delete b;
+    }
+}
+
+TEST_F(ButtonTipTest, EachEntryMakesTheTipAfreshWithTheRectangleOfThatMoment) {
+    Button* b = Restored(QStringLiteral("Add a member"), {{"tooltiptype", 1}});
+    QPointer<TipWindow> first = HoverFor(b);
+    ASSERT_TRUE(first && first->isVisible());
+    // Changes while the pointer is inside wait for the next entry.
+    b->resize(160, 50);
+    b->SetToolTipType(0);
+    EXPECT_EQ(first->tool().rect, (Rect{0, 0, 120, 40}));
+    EXPECT_TRUE(first->isBalloon());
+
+    MoveOff();
+    TipWindow* second = HoverFor(b);
+    EXPECT_TRUE(first.isNull());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->tool().rect, (Rect{0, 0, 160, 50}));
+    EXPECT_FALSE(second->isBalloon());
+}
+
+TEST_F(ButtonTipTest, EmptyTextShowsNoTip) {
+    Button* b = Restored(QString(), {{"tooltiptype", 1}});
+    QTest::mouseMove(b, kInside);
+    ASSERT_NE(TipOf(b), nullptr);
+    QTest::qWait(TipOf(b)->initialDelay() + 200);
+    EXPECT_FALSE(TipOf(b)->isVisible());
 }
 
 }  // namespace
