@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <utility>
@@ -306,6 +307,14 @@ TEST_F(GalleryTest, ScaleDrawsForADenseScreen) {
             EXPECT_EQ(off, 0);
         }
     }
+    // The about window's surface comes at device resolution too.
+    const QString about = path("about.png");
+    ASSERT_EQ(RunTool({"about", "--scale", "2", "--out", about}).exitCode, 0);
+    const QImage aboutImage(about);
+    EXPECT_GE(aboutImage.width(), 2 * 361);
+    EXPECT_GE(aboutImage.height(), 2 * 108);
+    EXPECT_EQ(aboutImage.width() % 2 + aboutImage.height() % 2, 0);
+
     for (const char* bad : {"0", "5", "1.5"}) {
         EXPECT_EQ(RunTool(ButtonArgs(3, 1) << "--scale" << bad << "--out" << path("bad.png")).exitCode, 2)
             << bad;
@@ -423,6 +432,49 @@ TEST_F(GalleryTest, RepeatPrintsExactlyOneMedianLine) {
 }
 
 // ---------------------------------------------------------------------------------------------
+// About window
+
+// The Close button's second row, from its gradient between the face colour shifted by +15 and by
+// -15 in the order a press decides; the background beside it and its shadow outline.
+TEST_F(GalleryTest, AboutWritesTheWindowsClientSurfaceRaisedOrPressed) {
+    struct Case {
+        const char* name;
+        QStringList extra;
+        Color face;
+        bool pressed;
+    };
+    const Case cases[] = {
+        {"raised", {}, kBtnFace, false},
+        {"pressed", {"--pressed"}, kBtnFace, true},
+        {"pressed on another face", {"--pressed", "--syscolor", "15=0x406080"}, 0x406080, true},
+    };
+    const auto row1 = [](Color from, Color to) {
+        const auto ch = [](int a, int b) {
+            const float step = static_cast<float>(static_cast<double>(b - a) / 26.0);
+            return static_cast<int>(std::nearbyint(a + static_cast<double>(step)));
+        };
+        return Rgb(ch(RedOf(from), RedOf(to)), ch(GreenOf(from), GreenOf(to)), ch(BlueOf(from), BlueOf(to)));
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString out = path("about.png");
+        const ToolRun r = RunTool(QStringList{"about"} + c.extra << "--out" << out);
+        ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+        EXPECT_TRUE(r.out.isEmpty());
+        const QImage image(out);
+        ASSERT_GE(image.width(), 361);
+        ASSERT_GE(image.height(), 108);
+        const Color light = Rgb(std::min(RedOf(c.face) + 15, 255), std::min(GreenOf(c.face) + 15, 255),
+                                std::min(BlueOf(c.face) + 15, 255));
+        const Color dark = Rgb(std::max(RedOf(c.face) - 15, 0), std::max(GreenOf(c.face) - 15, 0),
+                               std::max(BlueOf(c.face) - 15, 0));
+        EXPECT_EQ(FromQRgb(image.pixel(300, 81)), c.pressed ? row1(dark, light) : row1(light, dark));
+        EXPECT_EQ(FromQRgb(image.pixel(289, 90)), c.face);
+        EXPECT_EQ(FromQRgb(image.pixel(300, 80)), 0x808080u);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
 // Command line errors
 
 TEST_F(GalleryTest, BadCommandLinesExitWithStatusTwo) {
@@ -461,6 +513,9 @@ TEST_F(GalleryTest, BadCommandLinesExitWithStatusTwo) {
                                                          << "1"
                                                          << "--out" << out},
         {"sheet without --out", {"sheet"}},
+        {"about without --out", {"about", "--pressed"}},
+        {"timing on about", {"about", "--repeat", "3", "--out", out}},
+        {"a value for --pressed", {"about", "--pressed=1", "--out", out}},
     };
     for (const auto& [name, args] : cases) {
         SCOPED_TRACE(name);

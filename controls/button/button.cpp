@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 
+#include "about_window.h"
 #include "platform/api_registry.h"
 #include "platform/syscolors.h"
 #include "styles/label.h"
@@ -47,6 +48,7 @@ Button::Button(QWidget* parent) : UserControl(parent) {
     setControlFont(font);
     surface().setBkMode(TRANSPARENT);
     resize(kDesignWidthPx, kDesignHeightPx);
+    m_About = new AboutWindow(this, Version());
 }
 
 Button::~Button() = default;
@@ -229,6 +231,7 @@ void Button::InitProperties() {
     highlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_HIGHLIGHT));
     fontColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
     fontHighlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNTEXT));
+    aboutBaseStyle_ = m_About->WindowStyle();
 }
 
 void Button::ReadProperties(const PropertyBag& bag) {

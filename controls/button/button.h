@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QFont>
+#include <QPointer>
 #include <QString>
 
 #include "platform/color.h"
@@ -9,10 +10,13 @@
 #include "platform/property_bag.h"
 #include "platform/region.h"
 #include "platform/surface.h"
+#include "platform/tip_window.h"
 #include "platform/user_control.h"
 #include "styles/face.h"
 
 namespace vl {
+
+class AboutWindow;
 
 // The program's own push button. It draws itself completely from its fields on every change
 // (Refresh), in one of eleven styles, and keeps its design-time settings in a property bag.
@@ -135,8 +139,16 @@ protected:
     void OnScaleChange() override { Refresh(); }
 
 private:
-    // Rebuilds the tooltip window from the tooltip properties of this moment (tooltip.cpp).
+    // The tooltip window (tooltip.cpp) and the about window (about.cpp).
+    // Rebuilds the tooltip window from the tooltip properties of this moment.
     void CreateTipWindow();
+    // Null until the pointer first comes in; the tip window belongs to this control's window.
+    QPointer<TipWindow> tipWindow_;
+    ToolInfo tipInfo_;
+    // A window of its own from the start, hidden until About; it belongs to this control.
+    AboutWindow* m_About = nullptr;
+    // The about window's style as InitProperties found it; 0 in a restored control.
+    quint32 aboutBaseStyle_ = 0;
 
     int InstallMessageHook(QWidget* window) { return hooks_.InstallMessageHook(window); }
     void WatchMessage(QWidget* window, qint32 uMsg, int when) { hooks_.WatchMessage(window, uMsg, when); }

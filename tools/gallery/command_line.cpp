@@ -16,6 +16,7 @@ namespace {
 constexpr const char* kHelp = R"(Usage:
   vorlund-gallery button --style N --state S --width W --height H [options] --out FILE
   vorlund-gallery progress --mode N --value V --width W --height H [options] --out FILE
+  vorlund-gallery about [--pressed] [--syscolor IDX=COLOR ...] [--scale N] --out FILE
   vorlund-gallery sheet --out DIR
   vorlund-gallery --help
 
@@ -59,6 +60,13 @@ progress:
   Image, and Value last.
   --max M (default 100)  --min M (default 0)  --color C  --orientation N
   --show-text  --brush-style N  --image FILE
+
+about:
+  A new button in user mode shows its about window (About), which paints once; the
+  window's client surface is written, at least 361 x 108 pixels.
+  --pressed              then send a primary-button press to the window (no release),
+                         so the Close button shows pressed
+  --syscolor IDX=COLOR, --scale N and --out FILE as above; no other option applies
 
 sheet:
   --out DIR              every button style in every state and every fill mode at
@@ -141,7 +149,7 @@ struct OptionSpec {
 
 using OptionTable = std::map<std::string, OptionSpec, std::less<>>;
 
-void AddOutputOptions(OptionTable& t, Command& c) {
+void AddSysColorOption(OptionTable& t, Command& c) {
     t["--syscolor"] = {true, [&c](std::string_view o, std::string_view v) {
                            const auto eq = v.find('=');
                            if (eq == std::string_view::npos) {
@@ -153,6 +161,21 @@ void AddOutputOptions(OptionTable& t, Command& c) {
                            // cannot stand in it.
                            c.colors.overrides.emplace_back(index, ParseColor(o, v.substr(eq + 1), 0xFFFFFFu));
                        }};
+}
+
+void AddOutFileOption(OptionTable& t, Command& c) {
+    t["--out"] = {true, [&c](std::string_view o, std::string_view v) { c.output.file = ImageFile(o, v); }};
+}
+
+void AddScaleOption(OptionTable& t, Command& c) {
+    t["--scale"] = {true, [&c](std::string_view o, std::string_view v) {
+                        c.output.scale = ParseInt(o, v, 1, kMaxScale);
+                    }};
+}
+
+void AddOutputOptions(OptionTable& t, Command& c) {
+    AddSysColorOption(t, c);
+    AddOutFileOption(t, c);
     t["--palette"] = {true, [&c](std::string_view o, std::string_view v) {
                           if (v == "system") {
                               c.colors.systemPalette = true;
@@ -166,10 +189,7 @@ void AddOutputOptions(OptionTable& t, Command& c) {
     t["--repeat"] = {true, [&c](std::string_view o, std::string_view v) {
                          c.output.repeat = ParseInt(o, v, 1, kMaxRepeat);
                      }};
-    t["--scale"] = {true, [&c](std::string_view o, std::string_view v) {
-                        c.output.scale = ParseInt(o, v, 1, kMaxScale);
-                    }};
-    t["--out"] = {true, [&c](std::string_view o, std::string_view v) { c.output.file = ImageFile(o, v); }};
+    AddScaleOption(t, c);
 }
 
 void AddExtentOptions(OptionTable& t, int& width, int& height) {
@@ -248,6 +268,15 @@ OptionTable ProgressOptions(Command& c) {
     return t;
 }
 
+OptionTable AboutOptions(Command& c) {
+    OptionTable t;
+    AddSysColorOption(t, c);
+    AddOutFileOption(t, c);
+    AddScaleOption(t, c);
+    t["--pressed"] = {false, [&c](std::string_view, std::string_view) { c.about.pressed = true; }};
+    return t;
+}
+
 OptionTable SheetOptions(Command& c) {
     OptionTable t;
     t["--out"] = {true, [&c](std::string_view, std::string_view v) { c.sheetDir = ToQString(v); }};
@@ -301,7 +330,7 @@ void Require(const std::set<std::string>& seen, std::initializer_list<const char
 
 Command ParseCommandLine(const std::vector<std::string>& args) {
     Command c;
-    if (args.empty()) throw UsageError("no command given (button, progress or sheet)");
+    if (args.empty()) throw UsageError("no command given (button, progress, about or sheet)");
     const std::string& command = args[0];
     if (command == "--help" || command == "-h" || command == "help") {
         c.kind = Command::Kind::Help;
@@ -315,13 +344,17 @@ Command ParseCommandLine(const std::vector<std::string>& args) {
         c.kind = Command::Kind::Progress;
         const auto seen = ApplyOptions(ProgressOptions(c), args, command);
         Require(seen, {"--mode", "--value", "--width", "--height", "--out"}, command);
+    } else if (command == "about") {
+        c.kind = Command::Kind::About;
+        const auto seen = ApplyOptions(AboutOptions(c), args, command);
+        Require(seen, {"--out"}, command);
     } else if (command == "sheet") {
         c.kind = Command::Kind::Sheet;
         const auto seen = ApplyOptions(SheetOptions(c), args, command);
         Require(seen, {"--out"}, command);
         if (c.sheetDir.isEmpty()) throw UsageError("sheet needs a directory after --out");
     } else {
-        throw UsageError("unknown command " + Quoted(command) + " (button, progress or sheet)");
+        throw UsageError("unknown command " + Quoted(command) + " (button, progress, about or sheet)");
     }
     return c;
 }

@@ -65,13 +65,19 @@ struct ProgressJob {
     std::optional<QString> imageFile;
 };
 
+// The about window: raised, or with a primary press sent to it.
+struct AboutJob {
+    bool pressed = false;
+};
+
 struct Command {
-    enum class Kind { Help, Button, Progress, Sheet };
+    enum class Kind { Help, Button, Progress, About, Sheet };
     Kind kind = Kind::Help;
     SysColorSetup colors;
     Output output;
     ButtonJob button;
     ProgressJob progress;
+    AboutJob about;
     QString sheetDir;
 };
 

@@ -62,6 +62,9 @@ int main(int argc, char** argv) {
             case Command::Kind::Progress:
                 RunProgress(command);
                 break;
+            case Command::Kind::About:
+                RunAbout(command);
+                break;
             case Command::Kind::Sheet:
                 RunSheet(command.sheetDir);
                 break;

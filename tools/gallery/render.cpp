@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "controls/button/about_window.h"
 #include "image_files.h"
 #include "platform/syscolors.h"
 #include "platform/theme.h"
@@ -185,6 +186,23 @@ void RunProgress(const Command& command) {
     if (command.output.repeat > 0) {
         PrintMedian(MedianPaintMicros(command.output.repeat, [&p] { p->DrawProgressBar(); }));
     }
+}
+
+void RunAbout(const Command& command) {
+    SetUpSysColors(command.colors);
+    auto b = std::make_unique<Button>();
+    b->setUserMode(true);
+    b->InitNew();
+    b->About();
+    auto* about = b->findChild<AboutWindow*>();
+    if (!about || !about->isVisible()) throw RenderError("the button's about window did not show");
+    if (command.about.pressed) {
+        const QPointF at(about->width() / 2, about->height() / 2);
+        QMouseEvent press(QEvent::MouseButtonPress, at, about->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(about, &press);
+    }
+    WriteImage(about->surface().image(), command.output.file);
 }
 
 }  // namespace vl::gallery

@@ -33,5 +33,7 @@ double MedianPaintMicros(int n, const std::function<void()>& paint);
 // The two commands: render, write the files, time if asked. Throw UsageError or RenderError.
 void RunButton(const Command& command);
 void RunProgress(const Command& command);
+// The about window of a new button, raised or pressed. Throws RenderError.
+void RunAbout(const Command& command);
 
 }  // namespace vl::gallery
