@@ -153,8 +153,14 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
         // Nothing of the bevel would show: there is nothing to draw, which is not a failure.
         if (visible.isEmpty() || rect.isEmpty()) return kThemeOk;
 
-        const QStyleOptionButton option =
+        QStyleOptionButton option =
             PushButtonOption(theme.target_, stateId, QRect(rect.left, rect.top, rect.width(), rect.height()));
+        // Qt's own Fusion look, what a desktop without a theme of its own gets, draws a push
+        // button under the pointer exactly as one at rest; a lighter face shows the hot state.
+        if (stateId == PBS_HOT && theme.style_->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+            const QColor face = option.palette.color(QPalette::Button);
+            option.palette.setColor(QPalette::Button, face.lightness() > 200 ? face.lighter(104) : face.lighter(115));
+        }
         QPainter painter;
         if (!painter.begin(&image)) return kThemeFailed;
         painter.setClipRect(QRect(visible.left, visible.top, visible.width(), visible.height()));

@@ -179,6 +179,23 @@ TEST_F(ThemeTest, EachPushButtonStateDrawsItsLookOverTheRectangle) {
     }
 }
 
+// Fusion draws a push button under the pointer as one at rest; the hot face must still show.
+TEST_F(ThemeTest, TheHotFaceIsLighterWhereTheStyleDrawsNoHoverOfItsOwn) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    auto faceSum = [](int state) {
+        Surface surface(80, 40, kMarker);
+        ThemeData theme = OpenThemeData(nullptr, kButtonClass);
+        DrawThemeBackground(theme, surface, BP_PUSHBUTTON, state, {0, 0, 80, 40}, {0, 0, 80, 40});
+        CloseThemeData(theme);
+        long sum = 0;
+        for (int y = 10; y < 30; ++y) {
+            for (int x = 10; x < 70; ++x) sum += qGray(ToQRgb(surface.pixel(x, y)));
+        }
+        return sum;
+    };
+    EXPECT_GT(faceSum(PBS_HOT), faceSum(PBS_NORMAL));
+}
+
 TEST_F(ThemeTest, DrawingStaysInsideTheRectangleAndTheClip) {
     struct Case {
         const char* name;
