@@ -5,9 +5,12 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <array>
 #include <cstdlib>
+#include <utility>
 
 #include "color.h"
 #include "property_bag.h"
@@ -115,6 +118,29 @@ void Form::Show() {
     activateWindow();
 }
 
+void Form::paintEvent(QPaintEvent* e) {
+    QWidget::paintEvent(e);
+    if (!client_) return;
+    // A raised dialog frame: two bevelled rings in the desktop's 3-D colours, then one of the
+    // face colour, so it follows a dark or high-contrast palette as the rest of the window does.
+    QPainter p(this);
+    const QPalette& pal = palette();
+    QRect ring = rect();
+    const std::array<std::pair<QColor, QColor>, 2> bevels = {{
+        {pal.color(QPalette::Midlight), pal.color(QPalette::Shadow)},
+        {pal.color(QPalette::Light), pal.color(QPalette::Dark)},
+    }};
+    for (const auto& [light, dark] : bevels) {
+        p.fillRect(QRect(ring.left(), ring.top(), ring.width(), 1), light);
+        p.fillRect(QRect(ring.left(), ring.top(), 1, ring.height()), light);
+        p.fillRect(QRect(ring.right(), ring.top(), 1, ring.height()), dark);
+        p.fillRect(QRect(ring.left(), ring.bottom(), ring.width(), 1), dark);
+        ring.adjust(1, 1, -1, -1);
+    }
+    p.setPen(pal.color(QPalette::Button));
+    p.drawRect(ring.adjusted(0, 0, -1, -1));
+}
+
 void Form::Unload() {
     if (unloaded_) return;
     unloaded_ = true;
@@ -140,8 +166,15 @@ void Form::build(const QJsonObject& design) {
     }
     if (design.contains("icon")) setWindowIcon(QIcon(design.value("icon").toString()));
     if (design.contains("font")) setFont(PropertyBag::FontFromJson(design.value("font").toObject(), font()));
-    setFixedSize(TwipsToPixels(design.value("clientWidth").toInt()),
-                 TwipsToPixels(design.value("clientHeight").toInt()));
+    const QSize client(TwipsToPixels(design.value("clientWidth").toInt()),
+                       TwipsToPixels(design.value("clientHeight").toInt()));
+    if (windowFlags() & Qt::FramelessWindowHint) {
+        client_ = new QWidget(this);
+        client_->setGeometry(kDialogFrame, kDialogFrame, client.width(), client.height());
+        setFixedSize(client.grownBy({kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame}));
+    } else {
+        setFixedSize(client);
+    }
 
     const QJsonArray specs = design.value("controls").toArray();
     for (const QJsonValue& v : specs) {
@@ -157,7 +190,7 @@ void Form::build(const QJsonObject& design) {
             timers_.insert(name, t);
             continue;
         }
-        QWidget* parent = this;
+        QWidget* parent = clientArea();
         if (entry.contains("container")) {
             auto* tabs = qobject_cast<TabControl*>(controls_.value(entry.value("container").toString()));
             // A tab the control does not have leaves the control on the form, as a container that

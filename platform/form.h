@@ -63,9 +63,16 @@ public:
         return qobject_cast<T*>(controls_.value(name));
     }
 
+    // The fixed dialog frame a form without a title bar draws around its client area itself, in
+    // pixels on each side: a desktop cannot be asked for a frame without a title bar.
+    static constexpr int kDialogFrame = 3;
+    // Where the controls stand: the form itself, or inside the frame it draws.
+    QWidget* clientArea() { return client_ ? client_ : this; }
+
 protected:
     // The load event.
     virtual void OnLoad() {}
+    void paintEvent(QPaintEvent* e) override;
     // A control kind the platform does not know and no one registered.
     virtual QWidget* createControl(const QString& kind, QWidget* parent);
 
@@ -82,6 +89,8 @@ private:
     bool unloaded_ = false;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QTimer*> timers_;
+    // Only for a form that draws its own frame.
+    QWidget* client_ = nullptr;
 };
 
 }  // namespace vl

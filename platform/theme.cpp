@@ -157,9 +157,11 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
             PushButtonOption(theme.target_, stateId, QRect(rect.left, rect.top, rect.width(), rect.height()));
         // Qt's own Fusion look, what a desktop without a theme of its own gets, draws a push
         // button under the pointer exactly as one at rest; a lighter face shows the hot state.
-        if (stateId == PBS_HOT && theme.style_->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
+        if (stateId == PBS_HOT &&
+            theme.style_->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
             const QColor face = option.palette.color(QPalette::Button);
-            option.palette.setColor(QPalette::Button, face.lightness() > 200 ? face.lighter(104) : face.lighter(115));
+            option.palette.setColor(QPalette::Button,
+                                    face.lightness() > 200 ? face.lighter(104) : face.lighter(115));
         }
         QPainter painter;
         if (!painter.begin(&image)) return kThemeFailed;

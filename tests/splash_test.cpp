@@ -56,7 +56,9 @@ TEST_F(SplashTest, WindowAndDesign) {
     EXPECT_EQ(timer->interval(), 15);
     EXPECT_EQ(timer->timerType(), Qt::PreciseTimer);
 
-    EXPECT_EQ(splash_->size(), QSize(473, 185));
+    // The client area keeps the designed size; the window grows by the frame it draws itself.
+    EXPECT_EQ(splash_->clientArea()->geometry(), QRect(3, 3, 473, 185));
+    EXPECT_EQ(splash_->size(), QSize(479, 191));
     EXPECT_TRUE(splash_->windowFlags() & Qt::FramelessWindowHint);
     EXPECT_TRUE(splash_->windowFlags() & Qt::Tool);
     EXPECT_EQ(splash_->palette().color(QPalette::Window), QColor(255, 255, 255));
@@ -88,6 +90,30 @@ TEST_F(SplashTest, WindowAndDesign) {
     EXPECT_EQ(bar->Min(), 0);
     EXPECT_EQ(bar->Value(), 0);
     EXPECT_EQ(bar->Font().family(), "MS Sans Serif");
+}
+
+TEST_F(SplashTest, DrawsADialogFrameOfItsOwn) {
+    splash_ = new frmSplash([] {});
+    splash_->Load();
+    const QImage image = splash_->grab().toImage();
+    ASSERT_EQ(image.size(), QSize(479, 191));
+    const QPalette& p = splash_->palette();
+    struct Pixel {
+        const char* name;
+        QPoint at;
+        QColor expected;
+    };
+    const Pixel pixels[] = {
+        {"outer ring, top left", {0, 0}, p.color(QPalette::Midlight)},
+        {"outer ring, left", {0, 100}, p.color(QPalette::Midlight)},
+        {"outer ring, right", {478, 100}, p.color(QPalette::Shadow)},
+        {"outer ring, bottom", {200, 190}, p.color(QPalette::Shadow)},
+        {"inner ring, top", {200, 1}, p.color(QPalette::Light)},
+        {"inner ring, bottom", {200, 189}, p.color(QPalette::Dark)},
+        {"face ring", {2, 100}, p.color(QPalette::Button)},
+        {"client area", {3 + 4, 3 + 4}, QColor(255, 255, 255)},
+    };
+    for (const Pixel& px : pixels) EXPECT_EQ(image.pixel(px.at), px.expected.rgb()) << px.name;
 }
 
 TEST_F(SplashTest, MainWindowOpensOnTheHundredthTick) {
