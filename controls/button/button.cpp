@@ -1,10 +1,12 @@
 #include "button.h"
 
+#include <QAccessible>
 #include <QJsonValue>
 #include <algorithm>
 #include <array>
 
 #include "about_window.h"
+#include "accessible.h"
 #include "platform/api_registry.h"
 #include "platform/syscolors.h"
 #include "styles/label.h"
@@ -42,6 +44,7 @@ void WriteColor(PropertyBag& bag, const QString& key, Color c, Color def) {
 }  // namespace
 
 Button::Button(QWidget* parent) : UserControl(parent) {
+    RegisterButtonAccessibility();
     setBackColor(kDesignBackColor);
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(kDesignFontPoints);
@@ -68,6 +71,10 @@ void Button::SetCaption(const QString& NewCaption) {
     notifyChanged(QStringLiteral("Caption"));
     ResizeStep();
     Refresh();
+    if (QAccessible::isActive()) {
+        QAccessibleEvent event(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void Button::SetIcon(PicturePtr NewIcon) {
@@ -526,6 +533,20 @@ void Button::Refresh() {
     DrawCaption(look, surface());
     DrawIcon(look, surface(), iconMargin);
     present();
+
+    if (buttonState_ != announcedState_ && QAccessible::isActive()) {
+        QAccessible::State changed;
+        changed.pressed = changed.hotTracked = changed.disabled = changed.checked = true;
+        QAccessibleStateChangeEvent event(this, changed);
+        QAccessible::updateAccessibility(&event);
+    }
+    announcedState_ = buttonState_;
+}
+
+void Button::Press() {
+    OnKeyDown(kSpaceKey);
+    OnKeyPress(kSpaceKey);
+    OnKeyUp(kSpaceKey);
 }
 
 ButtonLook Button::currentLook() const {

@@ -90,6 +90,9 @@ public:
 
     // Redraws the whole control from its fields.
     void Refresh();
+    // Activates the button as a stroke of the space bar does, for callers that press it on the
+    // user's behalf (assistive technology): pressed for the moment, then Click.
+    void Press();
     // Shows the control's about window (about.cpp).
     void About();
     QString Version() const { return QStringLiteral("3.0"); }
@@ -205,6 +208,8 @@ private:
     MessageHookTable hooks_{*this};
     unsigned textFormat_ = 0;
     int lastMouseButton_ = 0;
+    // The state assistive technology last heard of.
+    int announcedState_ = kStateNone;
 };
 
 }  // namespace vl

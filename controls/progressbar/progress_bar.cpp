@@ -1,10 +1,12 @@
 #include "progress_bar.h"
 
+#include <QAccessible>
 #include <QJsonValue>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
+#include "accessible.h"
 #include "controls/progressbar/bar_primitives.h"
 #include "platform/syscolors.h"
 
@@ -32,6 +34,7 @@ bool FitsInt(double v) {
 }  // namespace
 
 ProgressBar::ProgressBar(QWidget* parent) : UserControl(parent) {
+    RegisterProgressBarAccessibility();
     font_ = QFont();
     setBackColor(kWhite);
     SetHdc(&surface());
@@ -129,6 +132,10 @@ void ProgressBar::SetValue(int cValue) {
     if (!FitsInt(percent)) return;
     percent_ = static_cast<int>(percent);
     DrawProgressBar();
+    if (QAccessible::isActive()) {
+        QAccessibleValueChangeEvent event(this, Value());
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
