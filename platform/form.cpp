@@ -239,7 +239,14 @@ QWidget* Form::makeControl(const QJsonObject& entry, QWidget* parent) {
         t->setText(entry.value("text").toString());
         if (entry.contains("backColor")) {
             QPalette p = t->palette();
-            p.setColor(QPalette::Base, ToQColor(static_cast<Color>(entry.value("backColor").toInteger())));
+            const QColor base = ToQColor(static_cast<Color>(entry.value("backColor").toInteger()));
+            p.setColor(QPalette::Base, base);
+            // A background of its own needs text that reads on it: under a dark desktop palette
+            // the text colour is light, and a white box would show it white on white.
+            const bool light = base.lightnessF() >= 0.5;
+            p.setColor(QPalette::Text, light ? QColor(Qt::black) : QColor(Qt::white));
+            p.setColor(QPalette::Disabled, QPalette::Text,
+                       light ? QColor(0x80, 0x80, 0x80) : QColor(0xA0, 0xA0, 0xA0));
             t->setPalette(p);
         }
         w = t;
