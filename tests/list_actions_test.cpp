@@ -269,10 +269,13 @@ TEST_F(ListActionsTest, ContextMenuShowsEachCommandWithItsKey) {
     for (QAction* a : menu->actions()) {
         if (!a->isSeparator()) shown << a->text() + " | " + a->shortcut().toString();
     }
-    EXPECT_EQ(shown,
-              (QStringList{"Undo | Ctrl+Z", "Redo | Ctrl+Y", "Edit | F2", "Delete | Del", "Move Up | Alt+Up",
-                           "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
-                           "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F"}));
+    // Which of the two Redo keys a desktop shows first is its own choice; both work.
+    const QList<QKeySequence> redo = menu->actions()[1]->shortcuts();
+    EXPECT_TRUE(redo.contains(QKeySequence("Ctrl+Y")) && redo.contains(QKeySequence("Ctrl+Shift+Z")));
+    shown.removeAt(1);
+    EXPECT_EQ(shown, (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Move Up | Alt+Up",
+                                  "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
+                                  "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F"}));
     // Chosen from the menu with the keyboard: Delete, the fourth command.
     for (int i = 0; i < 2; ++i) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);

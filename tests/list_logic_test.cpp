@@ -233,6 +233,27 @@ TEST(History, EveryStepUndoesAndRedoes) {
     }
 }
 
+// A move of any length, either way, and back.
+TEST(History, MovesNearAndFar) {
+    for (const int far : {3, 65, 66, 200}) {
+        QStringList start;
+        for (int i = 0; i <= far; ++i) start.append(QString::number(i));
+        QStringListModel model(start);
+        EntryHistory history(model);
+        history.move(0, far, "Move");
+        QStringList down = start;
+        down.move(0, far);
+        EXPECT_EQ(model.stringList(), down) << far;
+        history.move(far, 1, "Move");
+        QStringList up = down;
+        up.move(far, 1);
+        EXPECT_EQ(model.stringList(), up) << far;
+        history.stack().undo();
+        history.stack().undo();
+        EXPECT_EQ(model.stringList(), start) << far;
+    }
+}
+
 TEST(History, StepsThatChangeNothingAreNotKept) {
     QStringListModel model({"a", "b"});
     EntryHistory history(model);
