@@ -6,6 +6,7 @@
 #include <QTimer>
 
 #include "app/control_kinds.h"
+#include "app/list_actions.h"
 #include "controls/button/button.h"
 #include "platform/std_controls.h"
 #include "platform/tab_control.h"
@@ -14,6 +15,7 @@ namespace vl {
 namespace {
 
 constexpr int kMembersTab = 1;
+constexpr int kClanWarsTab = 2;
 const char* const kRankBoxNames[5] = {"one", "two", "three", "four", "five"};
 const QString kSavedTitle = QStringLiteral("Saved");
 
@@ -25,6 +27,8 @@ frmMain::frmMain(ClanStore store)
       store_(std::move(store)) {
     InitAppResources();
 }
+
+frmMain::~frmMain() = default;
 
 void frmMain::wireControls() {
     SSTab1 = control<TabControl>("SSTab1");
@@ -68,6 +72,7 @@ void frmMain::OnLoad() {
     txtCLanTag->SetText(settings.value("General", "Clan Tag"));
     loadList(membersFile_, lstMembers);
     loadList(clanWarsFile_, lstClanWars);
+    wireListActions();
     for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
@@ -133,6 +138,27 @@ void frmMain::loadList(ListFile& file, ListBox* list) {
     list->AddItems(loaded.lines);
 }
 
+void frmMain::wireListActions() {
+    // After the lists are loaded: what the files held is where the history starts.
+    ListActions::Setup members;
+    members.kind = ListKind::Members;
+    members.what = membersFile_.what;
+    members.rankTags = [this] {
+        QStringList tags;
+        for (TextBox* box : rankBoxes) tags.append(box->Text());
+        return tags;
+    };
+    members.chosenRank = [this] { return txtAddMemberClanTag->Text(); };
+    members.undoScope = SSTab1->page(kMembersTab);
+    memberActions_ = std::make_unique<ListActions>(lstMembers, members);
+
+    ListActions::Setup wars;
+    wars.kind = ListKind::ClanWars;
+    wars.what = clanWarsFile_.what;
+    wars.undoScope = SSTab1->page(kClanWarsTab);
+    clanWarActions_ = std::make_unique<ListActions>(lstClanWars, wars);
+}
+
 void frmMain::RefillRanks() {
     txtAddMemberClanTag->Clear();
     for (TextBox* box : rankBoxes) txtAddMemberClanTag->AddItem(box->Text());
@@ -151,26 +177,22 @@ void frmMain::setMemberCount(int n) {
 }
 
 void frmMain::cmdAddMember_Click() {
-    lstMembers->AddItem("Name: " + txtAddMember->Text() + " | Rank: " + txtAddMemberClanTag->Text());
+    memberActions_->add(MemberEntryText({txtAddMember->Text(), txtAddMemberClanTag->Text()}));
     txtAddMember->SetText(QString());
 }
 
 void frmMain::cmdDelMember_Click() {
-    if (lstMembers->ListCount() > 0 && lstMembers->ListIndex() >= 0)
-        lstMembers->RemoveItem(lstMembers->ListIndex());
+    memberActions_->deleteSelected();
 }
 
 void frmMain::cmdAddClanWar_Click() {
-    lstClanWars->AddItem("Clan Name: " + txtAddClanWarName->Text() +
-                         " | Clan Tag: " + txtAddClanWarTag->Text());
+    clanWarActions_->add(ClanWarEntryText({txtAddClanWarName->Text(), txtAddClanWarTag->Text()}));
     txtAddClanWarName->SetText(QString());
     txtAddClanWarTag->SetText(QString());
 }
 
 void frmMain::cmdDelClanWar_Click() {
-    if (lstClanWars->ListCount() > 0 && lstClanWars->ListIndex() >= 0) {
-        lstClanWars->RemoveItem(lstClanWars->ListIndex());
-    }
+    clanWarActions_->deleteSelected();
 }
 
 bool frmMain::mayReplace(const ListFile& file, int entries) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "app/clan_store.h"
 #include "platform/form.h"
@@ -10,6 +11,7 @@ namespace vl {
 class Button;
 class DropDownList;
 class Label;
+class ListActions;
 class ListBox;
 class MultiLineTextBox;
 class TabControl;
@@ -22,6 +24,7 @@ class frmMain : public Form {
 
 public:
     explicit frmMain(ClanStore store);
+    ~frmMain() override;
 
     // How Exit ends the program; tests put their own here.
     std::function<void()> EndProgram;
@@ -54,6 +57,7 @@ private:
         FileStamp stamp;
     };
 
+    void wireListActions();
     void loadSettings();
     void loadList(ListFile& file, ListBox* list);
     // Asks before a Save replaces a file whose contents the window does not know: one that
@@ -85,6 +89,10 @@ private:
     TextBox* txtAddClanWarName = nullptr;
     TextBox* txtAddClanWarTag = nullptr;
     MultiLineTextBox* txtNotes = nullptr;
+
+    // Keys, context menu, find and undo history of each list.
+    std::unique_ptr<ListActions> memberActions_;
+    std::unique_ptr<ListActions> clanWarActions_;
 };
 
 }  // namespace vl

@@ -1,5 +1,7 @@
 #include "std_controls.h"
 
+#include <QDrag>
+#include <QDropEvent>
 #include <QMessageBox>
 #include <QTextDocument>
 #include <limits>
@@ -99,6 +101,61 @@ void ListBox::SetListIndex(int index) {
         return;
     }
     setCurrentIndex(model_.index(index));
+}
+
+void ListBox::SetDragToMove(bool on) {
+    setDragEnabled(on);
+    setAcceptDrops(on);
+    setDropIndicatorShown(on);
+    setDragDropMode(on ? QAbstractItemView::InternalMove : QAbstractItemView::NoDragDrop);
+    setDefaultDropAction(Qt::MoveAction);
+}
+
+void ListBox::startDrag(Qt::DropActions) {
+    const QModelIndex i = currentIndex();
+    if (!i.isValid()) return;
+    // Qt's own drag would remove the entry from the model once the drop reports a move; here
+    // the drop only asks, so nothing may be removed behind the owner's back.
+    auto* drag = new QDrag(this);
+    drag->setMimeData(model_.mimeData({i}));
+    drag->exec(Qt::MoveAction);
+}
+
+void ListBox::dragEnterEvent(QDragEnterEvent* event) {
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    QListView::dragEnterEvent(event);
+}
+
+void ListBox::dragMoveEvent(QDragMoveEvent* event) {
+    if (event->source() != this) {
+        event->ignore();
+        return;
+    }
+    QListView::dragMoveEvent(event);
+}
+
+void ListBox::dropEvent(QDropEvent* event) {
+    const int from = ListIndex() >= 0 ? ListIndex() : currentIndex().row();
+    if (event->source() != this || from < 0) {
+        event->ignore();
+        return;
+    }
+    const QModelIndex over = indexAt(event->position().toPoint());
+    int before = model_.rowCount();  // dropped below the last entry
+    if (over.isValid()) {
+        const QRect r = visualRect(over);
+        before = event->position().toPoint().y() < r.center().y() ? over.row() : over.row() + 1;
+    }
+    event->setDropAction(Qt::MoveAction);
+    event->accept();
+    stopAutoScroll();
+    setState(NoState);
+    viewport()->update();
+    const int to = before > from ? before - 1 : before;
+    if (to != from) emit ItemDragged(from, to);
 }
 
 DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {

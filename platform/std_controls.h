@@ -64,6 +64,24 @@ public:
     int ListIndex() const;
     void SetListIndex(int index);
     QStringList Items() const { return model_.stringList(); }
+    // The entries themselves, for code that changes them in steps of its own.
+    QStringListModel& Model() { return model_; }
+    // An entry is open for editing in place.
+    bool IsEditing() const { return state() == EditingState; }
+
+    // Lets the user drag an entry to another place in the list. The list does not move it
+    // itself: it raises ItemDragged, and whoever owns the entries decides.
+    void SetDragToMove(bool on);
+
+signals:
+    // An entry dragged within the list and dropped so that it would end at row `to`.
+    void ItemDragged(int from, int to);
+
+protected:
+    void startDrag(Qt::DropActions supportedActions) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     QStringListModel model_;

@@ -1,0 +1,124 @@
+#include "entry_editor.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <limits>
+
+namespace vl {
+
+EntryEditor::EntryEditor(const QString& entry, ListKind kind, const QStringList& rankTags, QWidget* parent)
+    : QWidget(parent) {
+    setAutoFillBackground(true);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(2);
+    auto field = [this, row](const QString& text, const QString& hint, int stretch) {
+        auto* f = new QLineEdit(text, this);
+        f->setMaxLength(std::numeric_limits<int>::max());
+        f->setPlaceholderText(hint);
+        f->setToolTip(hint);
+        row->addWidget(f, stretch);
+        return f;
+    };
+
+    if (kind == ListKind::Members) {
+        if (const auto m = ParseMemberEntry(entry, rankTags)) {
+            form_ = Form::Member;
+            first_ = field(m->name, tr("Name"), 3);
+            rank_ = new QComboBox(this);
+            rank_->setToolTip(tr("Rank"));
+            rank_->addItems(rankTags);
+            // A rank tag changed since the entry was added is kept as a choice of its own, so
+            // that Enter without a change gives back the same entry.
+            int chosen = static_cast<int>(rankTags.indexOf(m->rank));
+            if (chosen < 0) {
+                rank_->addItem(m->rank);
+                chosen = rank_->count() - 1;
+            }
+            rank_->setCurrentIndex(chosen);
+            row->addWidget(rank_, 2);
+        }
+    } else if (const auto w = ParseClanWarEntry(entry)) {
+        form_ = Form::ClanWar;
+        first_ = field(w->name, tr("Clan name"), 3);
+        second_ = field(w->tag, tr("Clan tag"), 2);
+    }
+    if (!first_) first_ = field(entry, QString(), 1);
+    first_->selectAll();
+    setFocusProxy(first_);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { focusMoved(now); });
+}
+
+void EntryEditor::focusMoved(QWidget* now) {
+    // The rank drop-down's list is a window of its own; opening it is not leaving.
+    if (left_ || !isVisible() || !now || now == this || isAncestorOf(now) ||
+        QApplication::activePopupWidget())
+        return;
+    left_ = true;
+    emit Left();
+}
+
+QString EntryEditor::entry() const {
+    switch (form_) {
+        case Form::Member:
+            return MemberEntryText({first_->text(), rank_->currentText()});
+        case Form::ClanWar:
+            return ClanWarEntryText({first_->text(), second_->text()});
+        case Form::Plain:
+            break;
+    }
+    return first_->text();
+}
+
+EntryDelegate::EntryDelegate(ListKind kind, std::function<QStringList()> rankTags, Commit commit,
+                             QObject* parent)
+    : QStyledItemDelegate(parent), kind_(kind), rankTags_(std::move(rankTags)), commit_(std::move(commit)) {}
+
+QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
+                                     const QModelIndex& index) const {
+    auto* editor =
+        new EntryEditor(index.data().toString(), kind_, rankTags_ ? rankTags_() : QStringList(), parent);
+    // Qt's delegate ends an edit when its editor loses the focus, which a composite editor
+    // never has itself: its fields do.
+    connect(editor, &EntryEditor::Left, this, [this, editor] {
+        emit const_cast<EntryDelegate*>(this)->commitData(editor);
+        emit const_cast<EntryDelegate*>(this)->closeEditor(editor);
+    });
+    return editor;
+}
+
+bool EntryDelegate::eventFilter(QObject* object, QEvent* event) {
+    if (event->type() == QEvent::KeyPress) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+            case Qt::Key_Escape:
+                if (auto* editor = qobject_cast<EntryEditor*>(object)) editor->finish();
+                break;
+            default:
+                break;
+        }
+    }
+    return QStyledItemDelegate::eventFilter(object, event);
+}
+
+void EntryDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {
+    if (commit_) commit_(index.row(), static_cast<EntryEditor*>(editor)->entry());
+}
+
+void EntryDelegate::updateEditorGeometry(QWidget* editor, const QStyleOptionViewItem& option,
+                                         const QModelIndex&) const {
+    // A row of the list is lower than a field with a frame; the editor stands taller than its
+    // row rather than squeeze the text, and stays inside the list.
+    const QWidget* area = editor->parentWidget();
+    QRect r(0, option.rect.top(), area->width(), std::max(option.rect.height(), editor->sizeHint().height()));
+    if (r.bottom() >= area->height()) r.moveBottom(area->height() - 1);
+    if (r.top() < 0) r.moveTop(0);
+    editor->setGeometry(r);
+}
+
+}  // namespace vl

@@ -1,0 +1,346 @@
+#include "list_actions.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenu>
+#include <QStringListModel>
+
+#include "app/entry_editor.h"
+#include "platform/std_controls.h"
+
+namespace vl {
+namespace {
+
+QList<QKeySequence> Keys(QKeySequence::StandardKey key) {
+    return QKeySequence::keyBindings(key);
+}
+
+// Desktops disagree on Redo; both of the usual keys work everywhere.
+QList<QKeySequence> RedoKeys() {
+    QList<QKeySequence> keys = Keys(QKeySequence::Redo);
+    for (const QKeySequence& k :
+         {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+        if (!keys.contains(k)) keys.append(k);
+    }
+    return keys;
+}
+
+bool StartsFind(const QKeyEvent* e) {
+    if (e->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) return false;
+    const QString t = e->text();
+    return !t.isEmpty() && t.at(0).isPrint() && !t.at(0).isSpace();
+}
+
+}  // namespace
+
+ListActions::ListActions(ListBox* list, Setup setup)
+    : QObject(list), list_(list), setup_(std::move(setup)), history_(list->Model()), finder_(list->Model()) {
+    history_.setSelect([this](int row) { select(row); });
+
+    list_->setItemDelegate(new EntryDelegate(
+        setup_.kind, setup_.rankTags,
+        [this](int row, const QString& entry) { history_.edit(row, entry, tr("Edit")); }, this));
+    list_->setEditTriggers(QAbstractItemView::DoubleClicked);
+    list_->SetDragToMove(true);
+    connect(list_, &ListBox::ItemDragged, this,
+            [this](int from, int to) { history_.move(from, to, tr("Move")); });
+
+    QWidget* scope = setup_.undoScope ? setup_.undoScope : list_;
+    QUndoStack& stack = history_.stack();
+    undo_ = new QAction(tr("Undo"), this);
+    undo_->setShortcuts(Keys(QKeySequence::Undo));
+    redo_ = new QAction(tr("Redo"), this);
+    redo_->setShortcuts(RedoKeys());
+    // Not Qt's own undo actions: an undo under an open editor would change the entry being
+    // edited, so these wait until the edit is over.
+    connect(undo_, &QAction::triggered, this, [this, &stack] {
+        if (!list_->IsEditing()) stack.undo();
+    });
+    connect(redo_, &QAction::triggered, this, [this, &stack] {
+        if (!list_->IsEditing()) stack.redo();
+    });
+    connect(&stack, &QUndoStack::undoTextChanged, this,
+            [this](const QString& t) { undo_->setText(t.isEmpty() ? tr("Undo") : tr("Undo %1").arg(t)); });
+    connect(&stack, &QUndoStack::redoTextChanged, this,
+            [this](const QString& t) { redo_->setText(t.isEmpty() ? tr("Redo") : tr("Redo %1").arg(t)); });
+    connect(&stack, &QUndoStack::canUndoChanged, undo_, &QAction::setEnabled);
+    connect(&stack, &QUndoStack::canRedoChanged, redo_, &QAction::setEnabled);
+    undo_->setEnabled(false);
+    redo_->setEnabled(false);
+    for (QAction* a : {undo_, redo_}) {
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        scope->addAction(a);
+    }
+
+    edit_ = makeAction(tr("Edit"), {QKeySequence(Qt::Key_F2)}, &ListActions::editSelected, list_);
+    delete_ = makeAction(tr("Delete"), Keys(QKeySequence::Delete), &ListActions::deleteSelected, list_);
+    moveUp_ = makeAction(tr("Move Up"), {QKeySequence(Qt::ALT | Qt::Key_Up)}, nullptr, list_);
+    connect(moveUp_, &QAction::triggered, this, [this] { moveSelected(-1); });
+    moveDown_ = makeAction(tr("Move Down"), {QKeySequence(Qt::ALT | Qt::Key_Down)}, nullptr, list_);
+    connect(moveDown_, &QAction::triggered, this, [this] { moveSelected(+1); });
+    if (setup_.kind == ListKind::Members) {
+        sort_ = makeAction(tr("Sort by Rank"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &ListActions::sortByRank,
+                           list_);
+    }
+    copy_ = makeAction(tr("Copy"), Keys(QKeySequence::Copy), &ListActions::copySelected, list_);
+    copyAll_ = makeAction(tr("Copy all"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
+                          &ListActions::copyAll, list_);
+    paste_ = makeAction(tr("Paste"), Keys(QKeySequence::Paste), &ListActions::paste, list_);
+    findAction_ = makeAction(tr("Find…"), Keys(QKeySequence::Find), nullptr, list_);
+    connect(findAction_, &QAction::triggered, this, [this] { openFind(); });
+    buildMenu();
+
+    find_ = new QLineEdit(list_);
+    find_->setObjectName(QStringLiteral("findField"));
+    find_->setPlaceholderText(tr("Find"));
+    find_->setClearButtonEnabled(true);
+    find_->hide();
+    find_->installEventFilter(this);
+    connect(find_, &QLineEdit::textEdited, this, &ListActions::findTyped);
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (old == find_ && now != find_ && !QApplication::activePopupWidget()) closeFind();
+    });
+
+    list_->installEventFilter(this);
+    list_->viewport()->installEventFilter(this);
+    list_->setContextMenuPolicy(Qt::DefaultContextMenu);
+
+    QStringListModel& m = list_->Model();
+    connect(&m, &QAbstractItemModel::rowsInserted, this, &ListActions::updateActions);
+    connect(&m, &QAbstractItemModel::rowsRemoved, this, &ListActions::updateActions);
+    connect(&m, &QAbstractItemModel::rowsMoved, this, &ListActions::updateActions);
+    connect(&m, &QAbstractItemModel::modelReset, this, &ListActions::updateActions);
+    connect(list_->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            &ListActions::updateActions);
+    updateActions();
+}
+
+ListActions::~ListActions() = default;
+
+QAction* ListActions::makeAction(const QString& text, const QList<QKeySequence>& keys,
+                                 void (ListActions::*slot)(), QWidget* scope) {
+    auto* a = new QAction(text, this);
+    a->setShortcuts(keys);
+    // The list's own keys, so that its find field and its editor keep theirs.
+    a->setShortcutContext(Qt::WidgetShortcut);
+    if (slot) connect(a, &QAction::triggered, this, slot);
+    scope->addAction(a);
+    return a;
+}
+
+void ListActions::buildMenu() {
+    menu_ = new QMenu(list_);
+    menu_->setObjectName(QStringLiteral("listMenu"));
+    menu_->addAction(undo_);
+    menu_->addAction(redo_);
+    menu_->addSeparator();
+    menu_->addAction(edit_);
+    menu_->addAction(delete_);
+    menu_->addSeparator();
+    menu_->addAction(moveUp_);
+    menu_->addAction(moveDown_);
+    if (sort_) menu_->addAction(sort_);
+    menu_->addSeparator();
+    menu_->addAction(copy_);
+    menu_->addAction(copyAll_);
+    menu_->addAction(paste_);
+    menu_->addSeparator();
+    menu_->addAction(findAction_);
+}
+
+void ListActions::updateActions() {
+    const int row = list_->ListIndex();
+    const int n = list_->ListCount();
+    edit_->setEnabled(row >= 0);
+    delete_->setEnabled(row >= 0);
+    moveUp_->setEnabled(row > 0);
+    moveDown_->setEnabled(row >= 0 && row + 1 < n);
+    if (sort_) sort_->setEnabled(n > 1);
+    copy_->setEnabled(row >= 0);
+    copyAll_->setEnabled(n > 0);
+    findAction_->setEnabled(n > 0);
+}
+
+void ListActions::select(int row) {
+    list_->SetListIndex(row);
+    if (row >= 0) list_->scrollTo(list_->Model().index(row));
+}
+
+void ListActions::add(const QString& entry) {
+    history_.append({entry}, tr("Add"));
+}
+
+void ListActions::deleteSelected() {
+    if (list_->ListCount() > 0 && list_->ListIndex() >= 0) history_.remove(list_->ListIndex(), tr("Delete"));
+}
+
+void ListActions::editSelected() {
+    const int row = list_->ListIndex();
+    if (row < 0) return;
+    list_->scrollTo(list_->Model().index(row));
+    list_->edit(list_->Model().index(row));
+}
+
+void ListActions::moveSelected(int delta) {
+    const int row = list_->ListIndex();
+    if (row >= 0) history_.move(row, row + delta, tr("Move"));
+}
+
+void ListActions::sortByRank() {
+    const QStringList entries = list_->Items();
+    const std::vector<int> order =
+        SortByRankOrder(entries, setup_.rankTags ? setup_.rankTags() : QStringList());
+    const int selected = list_->ListIndex();
+    QStringList sorted;
+    sorted.reserve(entries.size());
+    bool changed = false;
+    int selectedAfter = -1;
+    for (int i = 0; i < static_cast<int>(order.size()); ++i) {
+        sorted.append(entries[order[i]]);
+        changed = changed || order[i] != i;
+        if (order[i] == selected) selectedAfter = i;
+    }
+    // A sort that changes nothing is not worth a step to undo.
+    if (changed) history_.replaceAll(sorted, tr("Sort by Rank"), selectedAfter, selected);
+}
+
+void ListActions::copySelected() {
+    const int row = list_->ListIndex();
+    if (row >= 0) QGuiApplication::clipboard()->setText(list_->List(row));
+}
+
+void ListActions::copyAll() {
+    QGuiApplication::clipboard()->setText(CopiedText(list_->Items()));
+}
+
+void ListActions::paste() {
+    const QStringList entries = PastedEntries(QGuiApplication::clipboard()->text(), setup_.kind,
+                                              setup_.chosenRank ? setup_.chosenRank() : QString());
+    if (entries.isEmpty()) return;
+    if (entries.size() > 1 && !AskYesNo(list_->window(),
+                                        tr("Add %1 entries from the clipboard to the end of the %2?")
+                                            .arg(entries.size())
+                                            .arg(setup_.what),
+                                        tr("Paste"))) {
+        return;
+    }
+    history_.append(entries, tr("Paste"));
+    list_->scrollToBottom();
+}
+
+void ListActions::placeFind() {
+    const int frame = list_->frameWidth();
+    const int h = find_->sizeHint().height();
+    find_->setGeometry(frame, list_->height() - frame - h, list_->width() - 2 * frame, h);
+}
+
+void ListActions::openFind(const QString& text) {
+    // The search opens afresh from the top, and the finder gets its copy ready before the first
+    // keystroke rather than during it.
+    findStart_ = 0;
+    finder_.prepare();
+    placeFind();
+    find_->setPalette(QPalette());
+    find_->show();
+    find_->raise();
+    // Focus first: a line edit given the focus by a shortcut selects all it holds, and the
+    // next keystroke would replace the letter that opened it.
+    find_->setFocus(Qt::ShortcutFocusReason);
+    if (text.isEmpty()) {
+        find_->selectAll();
+    } else {
+        find_->setText(text);
+        findTyped();
+    }
+}
+
+void ListActions::closeFind() {
+    if (!find_->isVisible()) return;
+    const bool hadFocus = find_->hasFocus();
+    find_->hide();
+    if (hadFocus) list_->setFocus(Qt::OtherFocusReason);
+}
+
+void ListActions::findTyped() {
+    showFound(finder_.findFrom(find_->text(), findStart_));
+}
+
+void ListActions::findNext(int direction) {
+    const int row = list_->ListIndex() >= 0 ? list_->ListIndex() : findStart_;
+    const int found =
+        direction > 0 ? finder_.findFrom(find_->text(), row + 1) : finder_.findBefore(find_->text(), row);
+    if (found >= 0) findStart_ = found;
+    showFound(found);
+}
+
+void ListActions::showFound(int row) {
+    // Nothing found leaves the selection where it was and tints the field, as a browser does.
+    QPalette p;
+    if (row < 0 && !find_->text().isEmpty()) p.setColor(QPalette::Base, QColor(0xff, 0xd8, 0xd8));
+    find_->setPalette(p);
+    if (row < 0) return;
+    list_->SetListIndex(row);
+    list_->scrollTo(list_->Model().index(row), QAbstractItemView::PositionAtCenter);
+}
+
+void ListActions::showMenu(const QPoint& globalPos) {
+    updateActions();
+    menu_->popup(globalPos);
+}
+
+bool ListActions::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == find_ && event->type() == QEvent::KeyPress) {
+        auto* k = static_cast<QKeyEvent*>(event);
+        if (k->key() == Qt::Key_Escape) {
+            closeFind();
+        } else if (k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter || k->key() == Qt::Key_Down ||
+                   k->matches(QKeySequence::FindNext)) {
+            findNext(+1);
+        } else if (k->key() == Qt::Key_Up || k->matches(QKeySequence::FindPrevious)) {
+            findNext(-1);
+        } else {
+            return false;
+        }
+        return true;
+    }
+    if (watched != list_ && watched != list_->viewport()) return false;
+    switch (event->type()) {
+        case QEvent::ContextMenu: {
+            auto* c = static_cast<QContextMenuEvent*>(event);
+            if (c->reason() != QContextMenuEvent::Keyboard) {
+                showMenu(c->globalPos());
+                return true;
+            }
+            [[fallthrough]];
+        }
+        case QEvent::KeyPress: {
+            if (event->type() == QEvent::KeyPress) {
+                auto* k = static_cast<QKeyEvent*>(event);
+                if (watched == list_ && StartsFind(k) && list_->ListCount() > 0) {
+                    openFind(k->text());
+                    return true;
+                }
+                if (!(k->key() == Qt::Key_F10 && k->modifiers() == Qt::ShiftModifier)) return false;
+            }
+            // From the keyboard the menu opens beside the selected entry.
+            const QModelIndex current = list_->currentIndex();
+            const QRect r = current.isValid() ? list_->visualRect(current) : QRect();
+            const QPoint at = r.isValid() && list_->viewport()->rect().intersects(r)
+                                  ? list_->viewport()->mapToGlobal(r.bottomLeft())
+                                  : list_->mapToGlobal(list_->rect().center());
+            showMenu(at);
+            return true;
+        }
+        case QEvent::Resize:
+            if (watched == list_ && find_->isVisible()) placeFind();
+            return false;
+        default:
+            return false;
+    }
+}
+
+}  // namespace vl

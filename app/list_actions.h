@@ -1,0 +1,97 @@
+#pragma once
+
+#include <QObject>
+#include <QStringList>
+#include <functional>
+
+#include "app/list_entries.h"
+#include "app/list_find.h"
+#include "app/list_history.h"
+
+class QAction;
+class QLineEdit;
+class QMenu;
+class QPoint;
+
+namespace vl {
+
+class ListBox;
+
+// What one list box offers beyond its window's buttons: edit in place, delete, move, sort by
+// rank (members), find, copy, paste many, undo and redo, each on a key and in a context menu.
+// Every change goes through the list's history; nothing here writes a file.
+class ListActions : public QObject {
+    Q_OBJECT
+
+public:
+    struct Setup {
+        ListKind kind = ListKind::Members;
+        // "member list", as the questions name it.
+        QString what;
+        // The five rank tags as the rank boxes hold them now, and the rank chosen for adding.
+        std::function<QStringList()> rankTags;
+        std::function<QString()> chosenRank;
+        // Where Undo and Redo answer: the list's whole tab, so that they work after a click
+        // on its buttons too, while its text boxes keep their own.
+        QWidget* undoScope = nullptr;
+    };
+
+    ListActions(ListBox* list, Setup setup);
+    ~ListActions() override;
+
+    EntryHistory& history() { return history_; }
+
+    // The Add and Delete buttons' work, as steps of the history.
+    void add(const QString& entry);
+    void deleteSelected();
+
+    void editSelected();
+    void moveSelected(int delta);
+    void sortByRank();
+    void copySelected();
+    void copyAll();
+    void paste();
+    void openFind(const QString& text = {});
+    void findNext(int direction);
+    void closeFind();
+
+    QMenu* menu() const { return menu_; }
+    QLineEdit* findField() const { return find_; }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QAction* makeAction(const QString& text, const QList<QKeySequence>& keys, void (ListActions::*slot)(),
+                        QWidget* scope);
+    void buildMenu();
+    void updateActions();
+    void showMenu(const QPoint& globalPos);
+    void placeFind();
+    void findTyped();
+    void showFound(int row);
+    void select(int row);
+
+    ListBox* list_;
+    Setup setup_;
+    EntryHistory history_;
+    EntryFinder finder_;
+    QMenu* menu_ = nullptr;
+    QLineEdit* find_ = nullptr;
+    // Where a search starts: the top when the field opens, then each entry F3 stepped to.
+    int findStart_ = 0;
+
+    QAction* undo_ = nullptr;
+    QAction* redo_ = nullptr;
+    QAction* edit_ = nullptr;
+    QAction* delete_ = nullptr;
+    QAction* moveUp_ = nullptr;
+    QAction* moveDown_ = nullptr;
+    QAction* sort_ = nullptr;
+    QAction* copy_ = nullptr;
+    QAction* copyAll_ = nullptr;
+    QAction* paste_ = nullptr;
+    QAction* findAction_ = nullptr;
+};
+
+}  // namespace vl

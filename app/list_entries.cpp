@@ -1,0 +1,98 @@
+#include "list_entries.h"
+
+#include <QRegularExpression>
+
+namespace vl {
+namespace {
+
+const QString kNamePrefix = QStringLiteral("Name: ");
+const QString kRankSeparator = QStringLiteral(" | Rank: ");
+const QString kClanNamePrefix = QStringLiteral("Clan Name: ");
+const QString kTagSeparator = QStringLiteral(" | Clan Tag: ");
+
+// An entry built by the Add button with `tag` as its rank ends with the separator and the tag,
+// after at least the prefix.
+bool EndsWithRank(const QString& entry, const QString& tag) {
+    const qsizetype tail = kRankSeparator.size() + tag.size();
+    if (entry.size() < kNamePrefix.size() + tail) return false;
+    return QStringView(entry).right(tail).startsWith(kRankSeparator) && entry.endsWith(tag);
+}
+
+}  // namespace
+
+QString MemberEntryText(const MemberEntry& m) {
+    return kNamePrefix + m.name + kRankSeparator + m.rank;
+}
+
+QString ClanWarEntryText(const ClanWarEntry& w) {
+    return kClanNamePrefix + w.name + kTagSeparator + w.tag;
+}
+
+std::optional<MemberEntry> ParseMemberEntry(const QString& entry, const QStringList& rankTags) {
+    if (!entry.startsWith(kNamePrefix)) return std::nullopt;
+    qsizetype split = -1;
+    for (const QString& tag : rankTags) {
+        if (EndsWithRank(entry, tag)) {
+            split = entry.size() - tag.size() - kRankSeparator.size();
+            break;
+        }
+    }
+    if (split < 0) split = entry.lastIndexOf(kRankSeparator);
+    if (split < kNamePrefix.size()) return std::nullopt;
+    return MemberEntry{entry.mid(kNamePrefix.size(), split - kNamePrefix.size()),
+                       entry.mid(split + kRankSeparator.size())};
+}
+
+std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry) {
+    if (!entry.startsWith(kClanNamePrefix)) return std::nullopt;
+    const qsizetype split = entry.lastIndexOf(kTagSeparator);
+    if (split < kClanNamePrefix.size()) return std::nullopt;
+    return ClanWarEntry{entry.mid(kClanNamePrefix.size(), split - kClanNamePrefix.size()),
+                        entry.mid(split + kTagSeparator.size())};
+}
+
+int RankPosition(const QString& entry, const QStringList& rankTags) {
+    if (!entry.startsWith(kNamePrefix)) return static_cast<int>(rankTags.size());
+    for (int i = 0; i < rankTags.size(); ++i) {
+        if (EndsWithRank(entry, rankTags[i])) return i;
+    }
+    return static_cast<int>(rankTags.size());
+}
+
+std::vector<int> SortByRankOrder(const QStringList& entries, const QStringList& rankTags) {
+    // A counting sort: one pass to find each entry's rank, one to lay the ranks out in turn.
+    // It is stable by construction and linear, which a million-member roster needs.
+    const int buckets = static_cast<int>(rankTags.size()) + 1;
+    std::vector<int> rank(entries.size());
+    std::vector<int> start(buckets + 1, 0);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        rank[i] = RankPosition(entries[i], rankTags);
+        ++start[rank[i] + 1];
+    }
+    for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    std::vector<int> order(entries.size());
+    for (qsizetype i = 0; i < entries.size(); ++i) order[start[rank[i]]++] = static_cast<int>(i);
+    return order;
+}
+
+QStringList PastedEntries(const QString& text, ListKind kind, const QString& chosenRank) {
+    static const QRegularExpression kLineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList out;
+    for (const QString& line : text.split(kLineBreak)) {
+        if (line.trimmed().isEmpty()) continue;
+        if (kind == ListKind::Members && !ParseMemberEntry(line)) {
+            out.append(MemberEntryText({line, chosenRank}));
+        } else {
+            out.append(line);
+        }
+    }
+    return out;
+}
+
+QString CopiedText(const QStringList& entries) {
+    QString out;
+    for (const QString& e : entries) out += e + QLatin1Char('\n');
+    return out;
+}
+
+}  // namespace vl

@@ -1,0 +1,128 @@
+#include "list_find.h"
+
+#include <QStringListModel>
+#include <algorithm>
+#include <cstring>
+
+namespace vl {
+namespace {
+
+// Never a byte of UTF-8, so no search can run from one entry into the next.
+constexpr char kSeparator = '\xff';
+
+void AppendFolded(QByteArray& out, QStringView text) {
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        if (u < 0x80) {
+            out.append(static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+            continue;
+        }
+        const char16_t f = c.toCaseFolded().unicode();
+        if (f < 0x800) {
+            out.append(static_cast<char>(0xC0 | (f >> 6)));
+            out.append(static_cast<char>(0x80 | (f & 0x3F)));
+        } else {
+            out.append(static_cast<char>(0xE0 | (f >> 12)));
+            out.append(static_cast<char>(0x80 | ((f >> 6) & 0x3F)));
+            out.append(static_cast<char>(0x80 | (f & 0x3F)));
+        }
+    }
+}
+
+}  // namespace
+
+QByteArray FoldForFind(QStringView text) {
+    QByteArray out;
+    out.reserve(text.size());
+    AppendFolded(out, text);
+    return out;
+}
+
+EntryFinder::EntryFinder(const QStringListModel& model, QObject* parent) : QObject(parent), model_(model) {
+    auto stale = [this] { stale_ = true; };
+    connect(&model_, &QAbstractItemModel::rowsInserted, this, stale);
+    connect(&model_, &QAbstractItemModel::rowsRemoved, this, stale);
+    connect(&model_, &QAbstractItemModel::rowsMoved, this, stale);
+    connect(&model_, &QAbstractItemModel::dataChanged, this, stale);
+    connect(&model_, &QAbstractItemModel::modelReset, this, stale);
+    connect(&model_, &QAbstractItemModel::layoutChanged, this, stale);
+}
+
+void EntryFinder::prepare() {
+    if (stale_) rebuild();
+}
+
+void EntryFinder::rebuild() {
+    const QStringList& entries = model_.stringList();
+    folded_.clear();
+    qsizetype total = 0;
+    for (const QString& e : entries) total += e.size() + 1;
+    folded_.reserve(total + total / 8);
+    offsets_.resize(entries.size() + 1);
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        offsets_[i] = folded_.size();
+        AppendFolded(folded_, entries[i]);
+        folded_.append(kSeparator);
+    }
+    offsets_[entries.size()] = folded_.size();
+    stale_ = false;
+}
+
+int EntryFinder::rowAt(qsizetype offset) const {
+    const auto it = std::upper_bound(offsets_.begin(), offsets_.end(), offset);
+    return static_cast<int>(it - offsets_.begin()) - 1;
+}
+
+int EntryFinder::findFrom(const QString& text, int start) {
+    if (text.isEmpty()) return -1;
+    prepare();
+    const int rows = static_cast<int>(offsets_.size()) - 1;
+    if (rows == 0) return -1;
+    if (start < 0 || start >= rows) start = 0;
+    const QByteArray needle = FoldForFind(text);
+    const char* base = folded_.constData();
+    auto search = [&](qsizetype from, qsizetype to) -> int {
+        const void* hit = memmem(base + from, to - from, needle.constData(), needle.size());
+        return hit ? rowAt(static_cast<const char*>(hit) - base) : -1;
+    };
+    const int below = search(offsetOf(start), folded_.size());
+    return below >= 0 ? below : search(0, offsetOf(start));
+}
+
+int EntryFinder::findBefore(const QString& text, int start) {
+    if (text.isEmpty()) return -1;
+    prepare();
+    const int rows = static_cast<int>(offsets_.size()) - 1;
+    if (rows == 0) return -1;
+    if (start < 0 || start > rows) start = rows;
+    const QByteArray needle = FoldForFind(text);
+    const char* base = folded_.constData();
+    // memmem has no backward twin: blocks of rows are searched from the nearest one outwards,
+    // each forwards to its last match, so a step back is quick where the match is close.
+    auto lastIn = [&](int lo, int hi) {
+        int last = -1;
+        qsizetype from = offsetOf(lo);
+        const qsizetype to = offsetOf(hi);
+        while (from < to) {
+            const void* hit = memmem(base + from, to - from, needle.constData(), needle.size());
+            if (!hit) break;
+            last = rowAt(static_cast<const char*>(hit) - base);
+            from = offsetOf(last + 1);
+        }
+        return last;
+    };
+    constexpr int kBlock = 4096;
+    for (int hi = start; hi > 0;) {
+        const int lo = std::max(0, hi - kBlock);
+        if (const int row = lastIn(lo, hi); row >= 0) return row;
+        hi = lo;
+    }
+    for (int hi = rows; hi > start;) {
+        const int lo = std::max(start, hi - kBlock);
+        if (const int row = lastIn(lo, hi); row >= 0) return row;
+        hi = lo;
+    }
+    return -1;
+}
+
+}  // namespace vl

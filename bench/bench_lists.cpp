@@ -1,0 +1,207 @@
+// The list commands on a 1,000,000-member roster, each beside what plain Qt would give a user
+// doing the same: a find keystroke beside QListWidget::findItems and QAbstractItemModel::match,
+// the sort by rank beside QStringListModel::sort, a move and the undo of a delete beside the
+// same change to a QListWidget. Goals: a find keystroke under 20 ms, the sort under 300 ms.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QStringListModel>
+#include <QTest>
+#include <memory>
+
+#include "app/list_actions.h"
+#include "platform/std_controls.h"
+
+namespace {
+
+constexpr int kMembers = 1000000;
+// Tags in the reverse of the order the roster uses, so that the sort has work to do.
+const QStringList kTags = {"[CL4]", "[CL3]", "[CL2]", "[CL1]", "[CL0]"};
+// Only the last entry holds it: the keystroke has to look through the whole roster.
+const QString kLastMember = QStringLiteral("member 999999");
+
+const QStringList& Roster() {
+    static const QStringList roster = [] {
+        QStringList r;
+        r.reserve(kMembers);
+        for (int i = 0; i < kMembers; ++i)
+            r.append(QStringLiteral("Name: Member %1 | Rank: [CL%2]").arg(i).arg(i % 5));
+        return r;
+    }();
+    return roster;
+}
+
+// The member list as the main window has it: our list box at its size, with its commands.
+struct OurList {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    vl::ListBox* list = new vl::ListBox(window.get());
+    vl::ListActions* actions = nullptr;
+
+    OurList() {
+        list->setGeometry(16, 76, 241, 88);
+        window->resize(473, 335);
+        list->AddItems(Roster());
+        vl::ListActions::Setup s;
+        s.kind = vl::ListKind::Members;
+        s.what = QStringLiteral("member list");
+        s.rankTags = [] { return kTags; };
+        actions = new vl::ListActions(list, s);
+        window->show();
+        (void)QTest::qWaitForWindowExposed(window.get());
+        QApplication::processEvents();
+    }
+};
+
+struct QtList {
+    std::unique_ptr<QListWidget> list = std::make_unique<QListWidget>();
+    QtList() {
+        list->resize(241, 88);
+        list->addItems(Roster());
+        list->show();
+        (void)QTest::qWaitForWindowExposed(list.get());
+        QApplication::processEvents();
+    }
+};
+
+void BM_FindKeystroke_Ours(benchmark::State& state) {
+    OurList l;
+    l.actions->openFind();
+    QLineEdit* find = l.actions->findField();
+    for (auto _ : state) {
+        state.PauseTiming();
+        find->setText(kLastMember.chopped(1));
+        state.ResumeTiming();
+        QTest::keyClick(find, Qt::Key_9);
+        QApplication::processEvents();
+    }
+    if (l.list->ListIndex() != kMembers - 1) state.SkipWithError("the last member was not found");
+}
+
+void BM_FindKeystroke_QListWidgetFindItems(benchmark::State& state) {
+    QtList l;
+    for (auto _ : state) {
+        const QList<QListWidgetItem*> found = l.list->findItems(kLastMember, Qt::MatchContains);
+        if (!found.isEmpty()) l.list->setCurrentItem(found.first());
+        QApplication::processEvents();
+    }
+}
+
+void BM_FindKeystroke_ModelMatch(benchmark::State& state) {
+    OurList l;
+    QStringListModel& m = l.list->Model();
+    for (auto _ : state) {
+        const QModelIndexList found = m.match(m.index(0), Qt::DisplayRole, kLastMember, 1, Qt::MatchContains);
+        if (!found.isEmpty()) l.list->setCurrentIndex(found.first());
+        QApplication::processEvents();
+    }
+}
+
+// Opening the find field readies the folded copy of the roster the keystrokes search.
+void BM_FindOpen_Ours(benchmark::State& state) {
+    OurList l;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.actions->closeFind();
+        l.list->Model().setData(l.list->Model().index(0), Roster()[0] + " ");  // makes the copy stale
+        state.ResumeTiming();
+        l.actions->openFind();
+        QApplication::processEvents();
+    }
+}
+
+void BM_SortByRank_Ours(benchmark::State& state) {
+    OurList l;
+    for (auto _ : state) {
+        l.actions->sortByRank();
+        QApplication::processEvents();
+        state.PauseTiming();
+        l.actions->history().stack().undo();
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_Sort_QStringListModelSort(benchmark::State& state) {
+    OurList l;
+    for (auto _ : state) {
+        l.list->Model().sort(0);
+        QApplication::processEvents();
+        state.PauseTiming();
+        l.list->Model().setStringList(Roster());
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MoveDown_Ours(benchmark::State& state) {
+    OurList l;
+    l.list->SetListIndex(kMembers / 2);
+    for (auto _ : state) {
+        l.actions->moveSelected(+1);
+        QApplication::processEvents();
+        state.PauseTiming();
+        l.actions->moveSelected(-1);
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_MoveDown_QListWidget(benchmark::State& state) {
+    QtList l;
+    const int row = kMembers / 2;
+    for (auto _ : state) {
+        QListWidgetItem* item = l.list->takeItem(row);
+        l.list->insertItem(row + 1, item);
+        l.list->setCurrentRow(row + 1);
+        QApplication::processEvents();
+        state.PauseTiming();
+        l.list->insertItem(row, l.list->takeItem(row + 1));
+        QApplication::processEvents();
+        state.ResumeTiming();
+    }
+}
+
+void BM_UndoDelete_Ours(benchmark::State& state) {
+    OurList l;
+    for (auto _ : state) {
+        state.PauseTiming();
+        l.list->SetListIndex(kMembers / 2);
+        l.actions->deleteSelected();
+        QApplication::processEvents();
+        state.ResumeTiming();
+        l.actions->history().stack().undo();
+        QApplication::processEvents();
+    }
+    if (l.list->ListCount() != kMembers) state.SkipWithError("the entry did not come back");
+}
+
+// What a plain list offers instead of an undo: adding the entry again where it was.
+void BM_UndoDelete_QListWidgetInsert(benchmark::State& state) {
+    QtList l;
+    const int row = kMembers / 2;
+    for (auto _ : state) {
+        state.PauseTiming();
+        const QString text = l.list->item(row)->text();
+        delete l.list->takeItem(row);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        l.list->insertItem(row, text);
+        l.list->setCurrentRow(row);
+        QApplication::processEvents();
+    }
+}
+
+BENCHMARK(BM_FindKeystroke_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_FindKeystroke_QListWidgetFindItems)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindKeystroke_ModelMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FindOpen_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_SortByRank_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_Sort_QStringListModelSort)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_MoveDown_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_MoveDown_QListWidget)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_UndoDelete_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_UndoDelete_QListWidgetInsert)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+}  // namespace

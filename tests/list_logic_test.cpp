@@ -1,0 +1,298 @@
+// The list logic on its own: entries taken apart and put together, sort by rank, paste, find,
+// and the undo history over a bare model.
+#include <gtest/gtest.h>
+
+#include <QSignalSpy>
+#include <QStringListModel>
+
+#include "app/list_entries.h"
+#include "app/list_find.h"
+#include "app/list_history.h"
+
+namespace vl {
+namespace {
+
+const QStringList kTags = {"[CL]", "[CL2]", "[K]", "[P]", "[I]"};
+
+TEST(MemberEntry, TakenApartAndPutBackUnchanged) {
+    struct Case {
+        const char* name;
+        QString entry;
+        QStringList tags;
+        bool parses;
+        QString memberName;
+        QString rank;
+    };
+    const Case cases[] = {
+        {"the Add form", "Name: Bob | Rank: [K]", kTags, true, "Bob", "[K]"},
+        {"empty name and rank", "Name:  | Rank: ", kTags, true, "", ""},
+        {"a rank no box holds any more", "Name: Bob | Rank: [Old]", kTags, true, "Bob", "[Old]"},
+        {"a name holding the separator, rank a known tag", "Name: a | Rank: b | Rank: [K]", kTags, true,
+         "a | Rank: b", "[K]"},
+        {"a tag holding the separator wins where it fits",
+         "Name: a | Rank: b | Rank: c",
+         {"b | Rank: c"},
+         true,
+         "a",
+         "b | Rank: c"},
+        {"no tags: split at the last separator", "Name: a | Rank: b | Rank: c", {}, true, "a | Rank: b", "c"},
+        {"an empty tag matches an empty rank", "Name: x | Rank: ", {"[A]", ""}, true, "x", ""},
+        {"no prefix", "Bob | Rank: [K]", kTags, false, "", ""},
+        {"no separator", "Name: Bob", kTags, false, "", ""},
+        {"a plain line", "just a line", kTags, false, "", ""},
+        {"a clan-war entry", "Clan Name: X | Clan Tag: Y", kTags, false, "", ""},
+        {"empty", "", kTags, false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto m = ParseMemberEntry(c.entry, c.tags);
+        ASSERT_EQ(m.has_value(), c.parses) << c.name;
+        if (!m) continue;
+        EXPECT_EQ(m->name, c.memberName) << c.name;
+        EXPECT_EQ(m->rank, c.rank) << c.name;
+        EXPECT_EQ(MemberEntryText(*m), c.entry) << c.name;
+    }
+}
+
+TEST(ClanWarEntry, TakenApartAndPutBackUnchanged) {
+    struct Case {
+        QString entry;
+        bool parses;
+        QString name;
+        QString tag;
+    };
+    const Case cases[] = {
+        {"Clan Name: Foes | Clan Tag: [F]", true, "Foes", "[F]"},
+        {"Clan Name:  | Clan Tag: ", true, "", ""},
+        {"Clan Name: a | Clan Tag: b | Clan Tag: c", true, "a | Clan Tag: b", "c"},
+        {"Name: Bob | Rank: [K]", false, "", ""},
+        {"Clan Name: no tag", false, "", ""},
+    };
+    for (const Case& c : cases) {
+        const auto w = ParseClanWarEntry(c.entry);
+        ASSERT_EQ(w.has_value(), c.parses) << c.entry.toStdString();
+        if (!w) continue;
+        EXPECT_EQ(w->name, c.name);
+        EXPECT_EQ(w->tag, c.tag);
+        EXPECT_EQ(ClanWarEntryText(*w), c.entry);
+    }
+}
+
+TEST(SortByRank, StableByBoxOrderUnmatchedLast) {
+    struct Case {
+        const char* name;
+        QStringList tags;
+        QStringList in;
+        QStringList out;
+    };
+    const Case cases[] = {
+        {"by box order, names keep their order within a rank",
+         kTags,
+         {"Name: e | Rank: [I]", "Name: a | Rank: [K]", "Name: b | Rank: [CL]", "Name: c | Rank: [K]",
+          "Name: d | Rank: [CL]"},
+         {"Name: b | Rank: [CL]", "Name: d | Rank: [CL]", "Name: a | Rank: [K]", "Name: c | Rank: [K]",
+          "Name: e | Rank: [I]"}},
+        {"lines not of the Add form and stale ranks go last, in their order",
+         kTags,
+         {"loose line", "Name: a | Rank: [Old]", "Name: b | Rank: [P]", "", "Name: c | Rank: [CL2]"},
+         {"Name: c | Rank: [CL2]", "Name: b | Rank: [P]", "loose line", "Name: a | Rank: [Old]", ""}},
+        {"a rank tag edited after the entries were added",
+         {"[Boss]", "[CL2]", "[K]", "[P]", "[I]"},
+         {"Name: a | Rank: [K]", "Name: b | Rank: [CL]", "Name: c | Rank: [Boss]"},
+         {"Name: c | Rank: [Boss]", "Name: a | Rank: [K]", "Name: b | Rank: [CL]"}},
+        {"empty boxes: an empty rank sorts where the first empty box stands",
+         {"[A]", "", "[B]", "", ""},
+         {"Name: x | Rank: [B]", "Name: y | Rank: ", "Name: z | Rank: [A]"},
+         {"Name: z | Rank: [A]", "Name: y | Rank: ", "Name: x | Rank: [B]"}},
+        {"duplicate tags: the first box counts; duplicate names stay in order",
+         {"[K]", "[A]", "[K]", "", ""},
+         {"Name: n | Rank: [A]", "Name: n | Rank: [K]", "Name: n | Rank: [A]", "Name: m | Rank: [K]"},
+         {"Name: n | Rank: [K]", "Name: m | Rank: [K]", "Name: n | Rank: [A]", "Name: n | Rank: [A]"}},
+        {"a tag that ends another tag does not match it",
+         {"K]", "[K]", "", "", ""},
+         {"Name: a | Rank: [K]", "Name: b | Rank: K]"},
+         {"Name: b | Rank: K]", "Name: a | Rank: [K]"}},
+        {"empty list", kTags, {}, {}},
+    };
+    for (const Case& c : cases) {
+        QStringList out;
+        for (int row : SortByRankOrder(c.in, c.tags)) out.append(c.in[row]);
+        EXPECT_EQ(out, c.out) << c.name;
+    }
+}
+
+TEST(Paste, LinesBecomeEntries) {
+    struct Case {
+        const char* name;
+        ListKind kind;
+        QString clipboard;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"names from a chat become members with the chosen rank",
+         ListKind::Members,
+         "Ann\nBob\r\nCid\rDee",
+         {"Name: Ann | Rank: [K]", "Name: Bob | Rank: [K]", "Name: Cid | Rank: [K]",
+          "Name: Dee | Rank: [K]"}},
+        {"blank lines are skipped, the rest kept as typed",
+         ListKind::Members,
+         "\n  \nAnn \n\n",
+         {"Name: Ann  | Rank: [K]"}},
+        {"member entries stay as they are",
+         ListKind::Members,
+         "Name: Ann | Rank: [CL]\nName:  | Rank: \nBob",
+         {"Name: Ann | Rank: [CL]", "Name:  | Rank: ", "Name: Bob | Rank: [K]"}},
+        {"duplicates are added like the Add button adds them",
+         ListKind::Members,
+         "Ann\nAnn",
+         {"Name: Ann | Rank: [K]", "Name: Ann | Rank: [K]"}},
+        {"clan-war lines are taken as they stand",
+         ListKind::ClanWars,
+         "Foes\nClan Name: X | Clan Tag: Y\n",
+         {"Foes", "Clan Name: X | Clan Tag: Y"}},
+        {"nothing", ListKind::ClanWars, "", {}},
+    };
+    for (const Case& c : cases) EXPECT_EQ(PastedEntries(c.clipboard, c.kind, "[K]"), c.entries) << c.name;
+}
+
+TEST(Copy, EveryEntryALine) {
+    EXPECT_EQ(CopiedText({"a", "", "Name: b | Rank: "}), "a\n\nName: b | Rank: \n");
+    EXPECT_EQ(CopiedText({}), "");
+}
+
+TEST(Find, FirstMatchIgnoringCaseWrappingRound) {
+    QStringListModel model({"Name: Anna | Rank: [K]", "Name: BOB | Rank: [CL]", "Name: Ærle | Rank: [K]",
+                            "Name: bobby | Rank: "});
+    EntryFinder finder(model);
+    struct Case {
+        const char* name;
+        QString text;
+        int start;
+        int forward;
+        int backward;
+    };
+    const Case cases[] = {
+        {"from the top", "bob", 0, 1, 3},
+        {"from a later row, backwards wraps round", "bob", 2, 3, 1},
+        {"from the last row forwards wraps round", "anna", 3, 0, 0},
+        {"from past the end starts at the top", "bob", 4, 1, 3},
+        {"beyond ASCII", "ÆRLE", 0, 2, 2},
+        {"the separator of two entries is never matched", "[k]\nname", 0, -1, -1},
+        {"across two entries", "[K]Name", 0, -1, -1},
+        {"nothing", "zed", 0, -1, -1},
+        {"empty text", "", 0, -1, -1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(finder.findFrom(c.text, c.start), c.forward) << c.name;
+        EXPECT_EQ(finder.findBefore(c.text, c.start), c.backward) << c.name;
+    }
+    // A change to the list is seen by the next search.
+    model.setData(model.index(0), "Name: Zed | Rank: ");
+    EXPECT_EQ(finder.findFrom("zed", 0), 0);
+    model.removeRows(0, 1);
+    EXPECT_EQ(finder.findFrom("zed", 0), -1);
+    EXPECT_EQ(finder.findFrom("bobby", 0), 2);
+}
+
+// The history over a bare model: each step does what it says, and undoing every step brings
+// back the list exactly.
+TEST(History, EveryStepUndoesAndRedoes) {
+    const QStringList start = {"a", "b", "c", "d"};
+    struct Case {
+        const char* name;
+        std::function<void(EntryHistory&)> step;
+        QStringList after;
+        int selected;  // after the step is done again by redo
+    };
+    const Case cases[] = {
+        {"append",
+         [](EntryHistory& h) {
+             h.append({"e", "f"}, "Paste");
+         },
+         {"a", "b", "c", "d", "e", "f"},
+         4},
+        {"remove", [](EntryHistory& h) { h.remove(1, "Delete"); }, {"a", "c", "d"}, -1},
+        {"edit", [](EntryHistory& h) { h.edit(2, "C", "Edit"); }, {"a", "b", "C", "d"}, 2},
+        {"move down", [](EntryHistory& h) { h.move(0, 1, "Move"); }, {"b", "a", "c", "d"}, 1},
+        {"move up", [](EntryHistory& h) { h.move(3, 2, "Move"); }, {"a", "b", "d", "c"}, 2},
+        {"move far", [](EntryHistory& h) { h.move(0, 3, "Move"); }, {"b", "c", "d", "a"}, 3},
+        {"replace all", [](EntryHistory& h) { h.replaceAll({"z"}, "Import", 0, -1); }, {"z"}, 0},
+    };
+    for (const Case& c : cases) {
+        QStringListModel model(start);
+        EntryHistory history(model);
+        int selected = -2;
+        history.setSelect([&](int row) { selected = row; });
+        c.step(history);
+        EXPECT_EQ(model.stringList(), c.after) << c.name;
+        ASSERT_EQ(history.stack().count(), 1) << c.name;
+        history.stack().undo();
+        EXPECT_EQ(model.stringList(), start) << c.name;
+        history.stack().redo();
+        EXPECT_EQ(model.stringList(), c.after) << c.name;
+        EXPECT_EQ(selected, c.selected) << c.name;
+    }
+}
+
+// A move of any length, either way, and back.
+TEST(History, MovesNearAndFar) {
+    for (const int far : {3, 65, 66, 200}) {
+        QStringList start;
+        for (int i = 0; i <= far; ++i) start.append(QString::number(i));
+        QStringListModel model(start);
+        EntryHistory history(model);
+        history.move(0, far, "Move");
+        QStringList down = start;
+        down.move(0, far);
+        EXPECT_EQ(model.stringList(), down) << far;
+        history.move(far, 1, "Move");
+        QStringList up = down;
+        up.move(far, 1);
+        EXPECT_EQ(model.stringList(), up) << far;
+        history.stack().undo();
+        history.stack().undo();
+        EXPECT_EQ(model.stringList(), start) << far;
+    }
+}
+
+TEST(History, StepsThatChangeNothingAreNotKept) {
+    QStringListModel model({"a", "b"});
+    EntryHistory history(model);
+    history.edit(0, "a", "Edit");
+    history.move(0, 0, "Move");
+    history.move(1, 2, "Move");
+    history.remove(2, "Delete");
+    history.remove(-1, "Delete");
+    history.append({}, "Paste");
+    EXPECT_EQ(history.stack().count(), 0);
+}
+
+TEST(History, AChangeBehindItsBackForgetsTheSteps) {
+    QStringListModel model({"a", "b"});
+    EntryHistory history(model);
+    history.remove(0, "Delete");
+    ASSERT_TRUE(history.stack().canUndo());
+    model.insertRows(0, 1);  // not through the history: its rows no longer fit
+    EXPECT_FALSE(history.stack().canUndo());
+}
+
+TEST(History, ManyStepsUndoneLeaveTheListExactly) {
+    const QStringList start = {"Name: A | Rank: [K]", "Name: B | Rank: ", "", "x"};
+    QStringListModel model(start);
+    EntryHistory history(model);
+    history.append({"Name: C | Rank: [P]"}, "Add");
+    history.move(4, 0, "Move");
+    history.edit(1, "Name: A2 | Rank: [K]", "Edit");
+    history.remove(3, "Delete");
+    history.replaceAll({"y", "z"}, "Import");
+    history.append({"1", "2", "3"}, "Paste");
+    history.move(0, 4, "Move");
+    history.remove(0, "Delete");
+    const QStringList end = model.stringList();
+    while (history.stack().canUndo()) history.stack().undo();
+    EXPECT_EQ(model.stringList(), start);
+    while (history.stack().canRedo()) history.stack().redo();
+    EXPECT_EQ(model.stringList(), end);
+}
+
+}  // namespace
+}  // namespace vl
