@@ -5,12 +5,15 @@
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLabel>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <array>
 #include <cstdlib>
 #include <utility>
+#include <vector>
 
 #include "color.h"
 #include "property_bag.h"
@@ -20,6 +23,16 @@
 
 namespace vl {
 namespace {
+
+// A label's caption as the name of the control it labels: no mnemonic marks, no closing colon.
+QString SpokenLabel(QString caption) {
+    for (qsizetype i = 0; i < caption.size(); ++i) {
+        if (caption[i] == QLatin1Char('&')) caption.remove(i, 1);
+    }
+    caption = caption.trimmed();
+    if (caption.endsWith(QLatin1Char(':'))) caption.chop(1);
+    return caption.trimmed();
+}
 
 QHash<QString, UserControlFactory>& Factories() {
     static QHash<QString, UserControlFactory> factories;
@@ -200,6 +213,27 @@ void Form::build(const QJsonObject& design) {
         }
         if (QWidget* w = makeControl(entry, parent)) controls_.insert(name, w);
     }
+    linkControls(specs);
+}
+
+void Form::linkControls(const QJsonArray& specs) {
+    std::vector<std::pair<int, QWidget*>> tabOrder;
+    for (const QJsonValue& v : specs) {
+        const QJsonObject entry = v.toObject();
+        QWidget* w = controls_.value(entry.value("name").toString());
+        if (!w) continue;
+        if (entry.contains("accessibleName")) w->setAccessibleName(entry.value("accessibleName").toString());
+        if (entry.contains("tabIndex")) tabOrder.emplace_back(entry.value("tabIndex").toInt(), w);
+        // A label names the control it stands beside, for a screen reader and for its mnemonic.
+        auto* label = qobject_cast<QLabel*>(w);
+        QWidget* buddy = controls_.value(entry.value("buddy").toString());
+        if (!label || !buddy) continue;
+        label->setBuddy(buddy);
+        if (buddy->accessibleName().isEmpty()) buddy->setAccessibleName(SpokenLabel(label->text()));
+    }
+    std::stable_sort(tabOrder.begin(), tabOrder.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (std::size_t i = 1; i < tabOrder.size(); ++i) setTabOrder(tabOrder[i - 1].second, tabOrder[i].second);
 }
 
 QWidget* Form::makeControl(const QJsonObject& entry, QWidget* parent) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QString>
 #include <QWidget>
@@ -81,6 +82,9 @@ private:
     [[noreturn]] void failLookup(const char* what, const QString& name, const char* kind) const;
     void build(const QJsonObject& design);
     QWidget* makeControl(const QJsonObject& entry, QWidget* parent);
+    // What ties the controls together once all are made: labels to the controls they name,
+    // accessible names, the keyboard's order.
+    void linkControls(const QJsonArray& specs);
 
     QString designResource_;
     // Set when the design was handed over as bytes; those may be anything at all.

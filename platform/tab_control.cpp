@@ -9,6 +9,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "tab_control_accessible.h"
+
 namespace vl {
 namespace {
 
@@ -35,6 +37,7 @@ QStyleOptionTab::TabPosition positionInRow(int column, int tabsInRow) {
 }  // namespace
 
 TabControl::TabControl(QWidget* parent) : QWidget(parent), tabFont_(font()) {
+    RegisterTabControlAccessibility();
     setFocusPolicy(Qt::StrongFocus);
     setAttribute(Qt::WA_Hover);
 
@@ -60,7 +63,7 @@ void TabControl::setTabs(const QStringList& captions, int tabsPerRow, int tabHei
         pages_.pop_back();
     }
     while (static_cast<int>(pages_.size()) < count()) {
-        auto* page = new QWidget(this);
+        auto* page = new TabPage(this);
         page->setGeometry(rect());
         page->hide();
         pages_.push_back(page);
@@ -76,6 +79,11 @@ QWidget* TabControl::page(int index) {
     return index >= 0 && index < count() ? pages_[index] : nullptr;
 }
 
+int TabControl::indexOf(const QWidget* page) const {
+    const auto it = std::find(pages_.begin(), pages_.end(), page);
+    return it == pages_.end() ? -1 : static_cast<int>(it - pages_.begin());
+}
+
 void TabControl::setCurrentIndex(int index) {
     if (index < 0 || index >= count() || index == current_) return;
     const int previous = current_;
@@ -89,6 +97,7 @@ void TabControl::setCurrentIndex(int index) {
     pages_[index]->show();
     current_ = index;
     update();
+    AnnounceCurrentTab(*this);
     emit Click(previous);
 }
 

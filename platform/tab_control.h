@@ -10,6 +10,14 @@ class QStyleOptionTab;
 
 namespace vl {
 
+// One page of a tab control: what its tab shows when it is current.
+class TabPage : public QWidget {
+    Q_OBJECT
+
+public:
+    using QWidget::QWidget;
+};
+
 // A tabbed dialog: rows of tabs above a panel, one page per tab. The rows keep their places
 // whichever tab is current, and every page covers the whole control, so that a control placed on
 // a page sits at the same spot on every tab, measured from the control's own corner.
@@ -21,6 +29,9 @@ public:
 
     void setTabs(const QStringList& captions, int tabsPerRow, int tabHeightPx);
     int count() const { return static_cast<int>(captions_.size()); }
+    QString caption(int index) const { return captions_.value(index); }
+    // The tab that holds `page`, or -1.
+    int indexOf(const QWidget* page) const;
     int currentIndex() const { return current_; }
     void setCurrentIndex(int index);
     QWidget* page(int index);

@@ -126,6 +126,33 @@ TEST_F(AccessibilityTest, ThePressActionClicksTheButton) {
     }
 }
 
+TEST_F(AccessibilityTest, TheCaptionsMnemonicClicksTheButton) {
+    Button* save = Sited({{"caption", "&Save"}});
+    auto* elsewhere = new QWidget(form_.get());
+    elsewhere->setFocusPolicy(Qt::StrongFocus);
+    elsewhere->setGeometry(150, 10, 50, 20);
+    elsewhere->show();
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    elsewhere->setFocus();
+    QSignalSpy clicks(save, &Button::Click);
+
+    QTest::keyClick(elsewhere, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    EXPECT_TRUE(save->hasFocus());
+
+    // A new caption brings its own mnemonic and gives up the old one.
+    save->SetCaption(QStringLiteral("E&xport"));
+    QTest::keyClick(elsewhere, Qt::Key_S, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 1);
+    QTest::keyClick(elsewhere, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 2);
+
+    save->SetEnabled(false);
+    QTest::keyClick(elsewhere, Qt::Key_X, Qt::AltModifier);
+    EXPECT_EQ(clicks.count(), 2);
+}
+
 TEST_F(AccessibilityTest, AProgressBarTellsItsValueAndRange) {
     auto* p = new ProgressBar(form_.get());
     p->setGeometry(10, 60, 200, 20);

@@ -1,3 +1,5 @@
+#include <QAccessible>
+#include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDir>
 #include <QSignalSpy>
@@ -57,6 +59,86 @@ TEST_F(MainWindowTest, EveryCommandButtonLightsUpUnderThePointer) {
     }
     // Exit stands below the tabs, so it is met once on every tab.
     EXPECT_EQ(seen, 9 + 5);
+}
+
+TEST_F(MainWindowTest, AScreenReaderFindsEveryControlNamed) {
+    frmMain& f = open();
+    QAccessibleInterface* tabs = QAccessible::queryAccessibleInterface(ctl<TabControl>("SSTab1"));
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(tabs->role(), QAccessible::PageTabList);
+    ASSERT_EQ(tabs->childCount(), 5);
+    const QStringList captions = {"General", "Members", "Clan Wars", "Notes", "About"};
+    for (int i = 0; i < 5; ++i) {
+        QAccessibleInterface* tab = tabs->child(i);
+        EXPECT_EQ(tab->role(), QAccessible::PageTab);
+        EXPECT_EQ(tab->text(QAccessible::Name), captions[i]);
+        EXPECT_EQ(tab->state().selected, i == 0) << i;
+        EXPECT_EQ(tab->parent(), tabs);
+        ASSERT_EQ(tab->childCount(), 1);
+        EXPECT_EQ(tab->child(0)->parent(), tab);
+    }
+    tabs->child(3)->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
+    EXPECT_EQ(ctl<TabControl>("SSTab1")->currentIndex(), 3);
+    EXPECT_TRUE(tabs->child(3)->state().selected);
+
+    struct Named {
+        const char* control;
+        const char* name;
+    };
+    const Named named[] = {
+        {"txtClanName", "Clan Name"},
+        {"txtCLanTag", "Clan Tag"},
+        {"lstMembers", "Members"},
+        {"txtAddMember", "Name"},
+        {"txtAddMemberClanTag", "Rank"},
+        {"one", "Rank tag 1"},
+        {"two", "Rank tag 2"},
+        {"three", "Rank tag 3"},
+        {"four", "Rank tag 4"},
+        {"five", "Rank tag 5"},
+        {"lstClanWars", "Current Clan Wars"},
+        {"txtAddClanWarName", "Clan Name"},
+        {"txtAddClanWarTag", "Clan Tag"},
+        {"txtNotes", "Notes"},
+        {"cmdSaveMembers", "Save"},
+        {"cmdExit", "Exit"},
+    };
+    for (const Named& n : named) {
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(f.control(n.control));
+        ASSERT_NE(a, nullptr) << n.control;
+        EXPECT_EQ(a->text(QAccessible::Name), n.name) << n.control;
+    }
+}
+
+TEST_F(MainWindowTest, TheTabKeyWalksEachTabInReadingOrder) {
+    frmMain& f = open();
+    f.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+    struct Walk {
+        int tab;
+        QStringList order;
+    };
+    const Walk walks[] = {
+        {0, {"txtClanName", "cmdSaveClanName", "txtCLanTag", "cmdSaveClanTag", "cmdExit", "SSTab1"}},
+        {1,
+         {"lstMembers", "cmdDelMember", "txtAddMember", "txtAddMemberClanTag", "cmdAddMember", "one", "two",
+          "three", "four", "five", "cmdSaveMembers", "cmdExit", "SSTab1"}},
+        {2,
+         {"lstClanWars", "cmdDelClanWar", "txtAddClanWarName", "txtAddClanWarTag", "cmdAddClanWar",
+          "cmdSaveClanWar", "cmdExit", "SSTab1"}},
+        {3, {"txtNotes", "cmdSaveNotes", "cmdExit", "SSTab1"}},
+    };
+    for (const Walk& w : walks) {
+        SCOPED_TRACE(w.tab);
+        showTab(w.tab);
+        ctl<TabControl>("SSTab1")->setFocus();
+        QStringList seen;
+        for (int i = 0; i < w.order.size(); ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << QApplication::focusWidget()->objectName();
+        }
+        EXPECT_EQ(seen, w.order);
+    }
 }
 
 TEST_F(MainWindowTest, FirstRunShowsEmptyRecords) {

@@ -2,8 +2,11 @@
 
 #include <QAccessible>
 #include <QJsonValue>
+#include <QKeySequence>
+#include <QShortcutEvent>
 #include <algorithm>
 #include <array>
+#include <utility>
 
 #include "about_window.h"
 #include "accessible.h"
@@ -68,6 +71,7 @@ void Button::SetStyle(int NewStyle) {
 
 void Button::SetCaption(const QString& NewCaption) {
     caption_ = NewCaption;
+    grabMnemonic();
     notifyChanged(QStringLiteral("Caption"));
     ResizeStep();
     Refresh();
@@ -228,6 +232,7 @@ void Button::SetValue(bool newValue) {
 void Button::InitProperties() {
     style_ = 0;
     caption_ = Name();
+    grabMnemonic();
     iconSize_ = 16;
     icon_ = std::make_shared<Picture>();
     showFocus_ = false;
@@ -248,6 +253,7 @@ void Button::ReadProperties(const PropertyBag& bag) {
     icon_ = bag.readPicture(QStringLiteral("Icon"));
     style_ = bag.readInt(QStringLiteral("Style"), 3);
     caption_ = bag.readString(QStringLiteral("Caption"), QStringLiteral("Kestrune"));
+    grabMnemonic();
     iconSize_ = bag.readInt(QStringLiteral("IconSize"), 16);
     captionAlign_ = bag.readInt(QStringLiteral("CaptionAlign"), 0);
     iconAlign_ = bag.readInt(QStringLiteral("IconAlign"), 1);
@@ -541,6 +547,24 @@ void Button::Refresh() {
         QAccessible::updateAccessibility(&event);
     }
     announcedState_ = buttonState_;
+}
+
+void Button::grabMnemonic() {
+    if (mnemonicId_) releaseShortcut(std::exchange(mnemonicId_, 0));
+    const QKeySequence key = QKeySequence::mnemonic(caption_);
+    if (!key.isEmpty()) mnemonicId_ = grabShortcut(key);
+}
+
+bool Button::event(QEvent* e) {
+    if (e->type() == QEvent::Shortcut && static_cast<QShortcutEvent*>(e)->shortcutId() == mnemonicId_) {
+        // The mnemonic works like a click from the keyboard: the button takes the focus and is
+        // pressed once. Two buttons sharing a letter take turns at the focus instead.
+        if (!isEnabled()) return true;
+        setFocus(Qt::ShortcutFocusReason);
+        if (!static_cast<QShortcutEvent*>(e)->isAmbiguous()) Press();
+        return true;
+    }
+    return UserControl::event(e);
 }
 
 void Button::Press() {

@@ -140,6 +140,7 @@ protected:
     void OnTerminate() override;
     void OnWindowDeactivate() override;
     void OnScaleChange() override { Refresh(); }
+    bool event(QEvent* e) override;
 
 private:
     // The tooltip window (tooltip.cpp) and the about window (about.cpp).
@@ -162,6 +163,8 @@ private:
     // A press of the space bar that no key release has ended yet.
     void dropKeyboardPress();
 
+    // Takes the shortcut of the caption's mnemonic, giving up the one of an earlier caption.
+    void grabMnemonic();
     void ResizeStep();
     void BuildWindowRegion();
     // Everything the next paint shows, as the fields hold it now.
@@ -210,6 +213,9 @@ private:
     int lastMouseButton_ = 0;
     // The state assistive technology last heard of.
     int announcedState_ = kStateNone;
+    // The window-wide shortcut of the caption's mnemonic (Alt and the letter after the
+    // ampersand); 0 for none.
+    int mnemonicId_ = 0;
 };
 
 }  // namespace vl
