@@ -3,12 +3,17 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 FUZZ_SECONDS ?= 60
 ASAN_BUILD ?= build-asan
+# `make install` puts the program into a folder the user owns, as its records live beside it, and
+# its menu entry and icons where the desktop looks for them. DESTDIR stages both under a root.
+PREFIX ?= $(HOME)/.local/opt/vorlund
+DATA_HOME ?= $(or $(XDG_DATA_HOME),$(HOME)/.local/share)
+DESTDIR ?=
 # The sanitizers' settings for every sanitized program these targets run, the tests' own
 # subprocesses included. Leaks inside system libraries are suppressed there, with the reasons.
 SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: deps configure build run test test-asan bench fuzz clean
+.PHONY: deps configure build run test install uninstall test-asan bench fuzz clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -24,6 +29,15 @@ run: build
 
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+
+install: build
+	@BUILD="$(BUILD)" PREFIX="$(PREFIX)" DATA_HOME="$(DATA_HOME)" DESTDIR="$(DESTDIR)" \
+		bash scripts/user-install.sh install
+
+# Takes away what `make install` put there; the records beside the program stay.
+uninstall:
+	@PREFIX="$(PREFIX)" DATA_HOME="$(DATA_HOME)" DESTDIR="$(DESTDIR)" \
+		bash scripts/user-install.sh uninstall
 
 # The whole project and every test built with clang under the address and undefined-behaviour
 # sanitizers, in a build folder of its own, then the whole suite run under them.

@@ -8,6 +8,8 @@
 // The program starts at its splash window, which opens the main window when its bar is full.
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlund.Vorlund"));
     QApplication::setQuitOnLastWindowClosed(false);
     vl::RegisterControlKinds();
 

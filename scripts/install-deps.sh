@@ -11,6 +11,7 @@ packages=(
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
+  librsvg2-bin desktop-file-utils appstream
 )
 
 missing=()
