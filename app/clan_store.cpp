@@ -1,5 +1,9 @@
 #include "clan_store.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDir>
@@ -342,7 +346,20 @@ FolderLock ClanStore::LockFolder() const {
         QString host, app;
         lock->getLockInfo(&result.otherPid, &host, &app);
     }
+    result.folderReadOnly = lock->error() == QLockFile::PermissionError;
     return result;
+}
+
+bool ClanStore::CanRewriteInPlace(const QString& name) const {
+    const QByteArray path = QFile::encodeName(QDir(folder_).filePath(name));
+    struct stat st {};
+    if (::stat(path.constData(), &st) != 0 || !S_ISREG(st.st_mode)) return false;
+    // Opened for writing without truncating or touching a byte; only the answer counts. A file
+    // swapped for a pipe since the stat does not block.
+    const int fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return false;
+    ::close(fd);
+    return true;
 }
 
 }  // namespace vl

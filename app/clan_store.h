@@ -71,6 +71,8 @@ struct FolderLock {
     std::shared_ptr<QLockFile> lock;  // held while this copy runs; null when none could be had
     bool heldByOther = false;
     qint64 otherPid = 0;
+    // No file can be made in the folder: the lock, like a safe save's temporary file, could not.
+    bool folderReadOnly = false;
 };
 
 // The clan's records: eight entries in the per-user settings store of application "Quelbax",
@@ -86,6 +88,8 @@ public:
     static ClanStore ForProgram();
 
     const QString& folder() const { return folder_; }
+    // Whether the list file `name` is a regular file this user may write to where it stands.
+    bool CanRewriteInPlace(const QString& name) const;
     const QString& settingsFile() const { return settingsFile_; }
 
     SettingsSnapshot ReadSettings() const;

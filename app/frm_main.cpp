@@ -106,6 +106,24 @@ void frmMain::OnLoad() {
                 .arg(QDir::toNativeSeparators(store_.folder())));
     }
 
+    if (folderLock_.folderReadOnly) {
+        const QString folder = QDir::toNativeSeparators(store_.folder());
+        const bool inPlace =
+            store_.CanRewriteInPlace(kMembersFile) && store_.CanRewriteInPlace(kClanWarsFile);
+        startNotices_.append(
+            (inPlace
+                 ? tr("Vorlund cannot create files in its folder %1, where it keeps Members.dat and "
+                      "ClanWars.dat.\nA Save there rewrites the lists in place, and a crash or power cut "
+                      "during that Save could damage them.")
+                 : tr("Vorlund cannot save the member list or the clan wars: its folder %1, where it keeps "
+                      "Members.dat and ClanWars.dat, cannot be written to."))
+                .arg(folder) +
+            tr("\nTo keep your lists safe, install Vorlund into a folder of your own (\"make install\" puts "
+               "it in "
+               "~/.local/opt/vorlund), or ask for write access to %1.")
+                .arg(folder));
+    }
+
     if (!loadFailures_.isEmpty() || !startNotices_.isEmpty()) {
         // Said once the window is up, so the user sees what the message is about.
         QTimer::singleShot(0, this, &frmMain::showStartNotices);
@@ -113,7 +131,9 @@ void frmMain::OnLoad() {
 }
 
 void frmMain::showStartNotices() {
-    const QString title = loadFailures_.isEmpty() ? tr("Already running") : tr("Not loaded");
+    const QString title = !loadFailures_.isEmpty()  ? tr("Not loaded")
+                          : folderLock_.heldByOther ? tr("Already running")
+                                                    : tr("Read-only folder");
     MsgBox(this, (loadFailures_ + startNotices_).join("\n\n"), title);
     loadFailures_.clear();
     startNotices_.clear();

@@ -60,6 +60,48 @@ TEST_F(MainWindowFaults, UnreadableListIsReplacedOnlyWhenTheUserSaysSo) {
     EXPECT_EQ(ReadBytes(path("Members.dat")), "Name: New | Rank: \r\n");
 }
 
+TEST_F(MainWindowFaults, AReadOnlyProgramFolderIsSaidOnceAtTheStart) {
+    struct Case {
+        const char* name;
+        bool listsWritable;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no list can be saved", false, "cannot save the member list or the clan wars"},
+        {"lists rewritten in place", true, "rewrites the lists in place"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        ChangeMode(dir_.path(), 0777);
+        for (const char* file : {"Members.dat", "ClanWars.dat"}) {
+            QFile::remove(path(file));
+            if (c.listsWritable) {
+                ASSERT_TRUE(WriteBytes(path(file), ""));
+                ChangeMode(path(file), 0666);
+            }
+        }
+        ChangeMode(dir_.path(), 0555);
+        {
+            test::AsUnprivilegedUser nobody;
+            open();
+        }
+        QTRY_COMPARE(messages_.size(), 1u);
+        EXPECT_EQ(messages_[0].title, "Read-only folder");
+        EXPECT_TRUE(Contains(messages_[0], c.says)) << messages_[0].text.toStdString();
+        EXPECT_TRUE(messages_[0].text.contains(QDir::toNativeSeparators(dir_.path())));
+        EXPECT_TRUE(Contains(messages_[0], "install Vorlund into a folder of your own"));
+        form_.reset();
+    }
+    ChangeMode(dir_.path(), 0777);
+
+    // A folder the user may write to says nothing.
+    messages_.clear();
+    open();
+    QTest::qWait(20);
+    EXPECT_TRUE(messages_.empty());
+}
+
 TEST_F(MainWindowFaults, FolderWhereTheListShouldBeIsNeverReplaced) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("Members.dat"));
     open();
