@@ -13,7 +13,7 @@ DESTDIR ?=
 SANITIZER_ENV = LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/lsan.supp:print_suppressions=0 \
 	UBSAN_OPTIONS=print_stacktrace=1
 
-.PHONY: deps configure build run test install uninstall test-asan bench fuzz clean
+.PHONY: deps configure build run test install uninstall test-asan bench fuzz screenshots clean
 
 deps:
 	@bash scripts/install-deps.sh
@@ -53,6 +53,10 @@ bench: build
 # Every fuzz target for FUZZ_SECONDS each, in a clang build of its own (build-fuzz/).
 fuzz: deps
 	@FUZZ_SECONDS=$(FUZZ_SECONDS) JOBS=$(JOBS) bash scripts/fuzz.sh
+
+# The README's pictures: the render tool's catalogue and the real program in a private X server.
+screenshots: build
+	@bash scripts/screenshots.sh $(BUILD) docs
 
 clean:
 	rm -rf $(BUILD)

@@ -1,0 +1,106 @@
+#!/usr/bin/env bash
+# Takes the pictures of the README: the render tool's catalogue of every style and fill mode,
+# and the real program in a private X server (the splash, each tab, a button under the pointer
+# with its tooltip, the about window). Writes them into docs/.
+#   scripts/screenshots.sh BUILD_DIR OUT_DIR
+set -euo pipefail
+build=$(cd "$1" && pwd)
+out=$2
+mkdir -p "$out"
+out=$(cd "$out" && pwd)
+
+work=$(mktemp -d)
+xvfb_pid=""
+app_pid=""
+cleanup() {
+    [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
+    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    rm -rf "$work"
+}
+trap cleanup EXIT
+
+"$build/vorlund-gallery" sheet --out "$work/sheet"
+cp "$work/sheet/overview.png" "$out/gallery.png"
+
+# A clan's records to show, in a folder of their own beside a copy of the program.
+cp "$build/vorlund" "$work/vorlund"
+export HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
+unset QT_QPA_PLATFORM_PLUGIN_PATH
+mkdir -p "$work/config"
+cat >"$work/config/Quelbax.conf" <<'CONF'
+[General]
+Clan%20Name=Night Owls
+Clan%20Tag=[NO]
+
+[Members]
+1=[CL]
+2=[CL2]
+3=[K]
+4=[P]
+5=[I]
+
+[Notes]
+Text="Clan war with the Iron Wolves on Saturday, 20:00.\nNew recruits: ask Ada for an invite."
+CONF
+printf 'Name: Ada | Rank: [CL]\r\nName: Bjorn | Rank: [CL2]\r\nName: Cid | Rank: [K]\r\nName: Dee | Rank: [P]\r\nName: Eve | Rank: [I]\r\n' >"$work/Members.dat"
+printf 'Clan Name: Iron Wolves | Clan Tag: [IW]\r\nClan Name: Red Dawn | Clan Tag: [RD]\r\n' >"$work/ClanWars.dat"
+
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
+xvfb_pid=$!
+for i in $(seq 1 100); do
+    [ -s "$work/display" ] && break
+    sleep 0.1
+done
+export DISPLAY=":$(cat "$work/display")"
+
+# Waits for a visible window whose title matches and prints its id.
+window() {
+    local win=""
+    for i in $(seq 1 100); do
+        win=$(xdotool search --onlyvisible --name "$1" 2>/dev/null | head -n 1 || true)
+        [ -n "$win" ] && break
+        sleep 0.05
+    done
+    [ -n "$win" ] || { echo "no window named $1" >&2; exit 1; }
+    echo "$win"
+}
+
+# The screen around a window, grown by a margin so that a tooltip beside it shows too.
+shot_around() {
+    local win=$1 file=$2 margin=${3:-0}
+    eval "$(xdotool getwindowgeometry --shell "$win")"
+    local x=$((X - margin < 0 ? 0 : X - margin)) y=$((Y - margin < 0 ? 0 : Y - margin))
+    import -window root -crop "$((WIDTH + 2 * margin))x$((HEIGHT + 2 * margin))+$x+$y" +repage "$file"
+}
+
+"$work/vorlund" >/dev/null 2>&1 &
+app_pid=$!
+# The splash has no title; it is the first window up.
+sleep 0.6
+splash=$(xdotool search --onlyvisible --class vorlund 2>/dev/null | head -n 1)
+import -window "$splash" "$out/splash.png"
+
+main=$(window '^Vorlund$')
+sleep 0.5
+tabs=(general members clanwars notes about)
+for i in "${!tabs[@]}"; do
+    [ "$i" -gt 0 ] && xdotool key --window "$main" ctrl+Tab
+    sleep 0.3
+    import -window "$main" "$out/tab-${tabs[$i]}.png"
+done
+kill "$app_pid"
+app_pid=""
+
+for kind in balloon about; do
+    "$build/vorlund-tipdemo" "$kind" >/dev/null 2>&1 &
+    app_pid=$!
+    sleep 2.5
+    if [ "$kind" = about ]; then
+        import -window "$(window '^About Kestrune')" "$out/about.png"
+    else
+        shot_around "$(window '^Tooltip demo$')" "$out/tooltip.png" 60
+    fi
+    kill "$app_pid"
+    app_pid=""
+done
+echo "pictures written to $out"
