@@ -149,7 +149,6 @@ bool MessageForwarder::eventFilter(QObject* watched, QEvent* event) {
     qint32 wParam = 0;
     qint32 lParam = 0;
     qint32 uMsg = messageOf(*event, wParam, lParam);
-    qint32 hWnd = WindowHandle(window_);
 
     // Looked up afresh at each step: a callback may take the hook off on the way.
     auto watches = [&](bool before) {
@@ -162,6 +161,7 @@ bool MessageForwarder::eventFilter(QObject* watched, QEvent* event) {
     if (!before && !watches(false)) return false;  // the window handles it alone
 
     MessageHookClient& client = table_->client_;
+    qint32 hWnd = WindowHandle(window_);
     const QPointer<QWidget> alive(window_);
     qint32 lReturn = 0;
     bool bHandled = false;

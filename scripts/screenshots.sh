@@ -45,13 +45,8 @@ CONF
 printf 'Name: Ada | Rank: [CL]\r\nName: Bjorn | Rank: [CL2]\r\nName: Cid | Rank: [K]\r\nName: Dee | Rank: [P]\r\nName: Eve | Rank: [I]\r\n' >"$work/Members.dat"
 printf 'Clan Name: Iron Wolves | Clan Tag: [IW]\r\nClan Name: Red Dawn | Clan Tag: [RD]\r\n' >"$work/ClanWars.dat"
 
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-xvfb_pid=$!
-for i in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    sleep 0.1
-done
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/xvfb.sh"
+start_xvfb "$work"
 
 # Waits for a visible window whose title matches and prints its id.
 window() {

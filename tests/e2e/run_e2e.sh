@@ -19,18 +19,8 @@ cp "$exe" "$work/vorlund"
 export HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORM_PLUGIN_PATH
 
-# Xvfb picks a free display itself and writes its number only once it accepts connections, so
-# neither another X server on the machine nor a slow start can send the program to a display
-# that is not there. If it never comes up, its own messages say why.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
-xvfb_pid=$!
-for i in $(seq 1 100); do
-    [ -s "$work/display" ] && break
-    kill -0 "$xvfb_pid" 2>/dev/null || break
-    sleep 0.1
-done
-[ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; exit 1; }
-export DISPLAY=":$(cat "$work/display")"
+. "$(dirname "$0")/../../scripts/xvfb.sh"
+start_xvfb "$work"
 xdpyinfo >/dev/null || { echo "display $DISPLAY does not answer"; cat "$work/xvfb.log"; exit 1; }
 
 start_app() {

@@ -1,0 +1,18 @@
+# Sourced, not run. start_xvfb WORK_DIR starts a private X server, sets DISPLAY and xvfb_pid,
+# and fails with the server's own messages when it does not come up.
+#
+# Xvfb picks a free display itself and writes its number only once it accepts connections, so
+# neither another X server on the machine nor a slow start can send a program to a display that
+# is not there.
+start_xvfb() {
+    local work=$1
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" >"$work/xvfb.log" 2>&1 &
+    xvfb_pid=$!
+    for _ in $(seq 1 100); do
+        [ -s "$work/display" ] && break
+        kill -0 "$xvfb_pid" 2>/dev/null || break
+        sleep 0.1
+    done
+    [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
+    export DISPLAY=":$(cat "$work/display")"
+}
