@@ -11,6 +11,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -156,12 +157,14 @@ TEST_F(HoverTest, LeaveIsDeliveredOncePerRequest) {
 }
 
 TEST_F(HoverTest, ThemeAndColourChangesRepaintAHookedButtonAtOnce) {
+    // A widget does not own the style it is given; this one outlives the buttons.
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
     struct Case {
         const char* name;
-        void (*change)(Button&);
+        std::function<void(Button&)> change;
     };
     const Case cases[] = {
-        {"theme", [](Button& b) { b.setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }},
+        {"theme", [&fusion](Button& b) { b.setStyle(fusion.get()); }},
         {"palette", [](Button& b) { b.setPalette(QPalette(Qt::darkCyan)); }},
     };
     for (const Case& c : cases) {
