@@ -294,6 +294,12 @@ FileStamp ClanStore::StampListFile(const QString& fileName) const {
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
     const QString path = QDir(folder_).filePath(fileName);
+    // What the save replaces, read before anything is written; a file that cannot be read is
+    // not ours to copy, and the safe writer says what it makes of it. An empty list is no
+    // version worth going back to.
+    const FileReadResult old = ReadRegularFile(path);
+    const bool replaces = old.ok() && old.kind == PathKind::RegularFile && !old.bytes.isEmpty();
+
     SafeFileWriter file(path);
     if (!file.open()) {
         const int e = file.error();
@@ -306,11 +312,18 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
     }
 
     // Encode and write in slices so that a million-line roster never needs a second copy of
-    // itself in memory.
+    // itself in memory; each slice is compared with the old bytes on the way.
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray buffer;
     buffer.reserve(kChunk + 4096);
+    qsizetype written = 0;
+    bool same = replaces;
     auto flush = [&]() {
+        if (same) {
+            same = written + buffer.size() <= old.bytes.size() &&
+                   std::memcmp(old.bytes.constData() + written, buffer.constData(), buffer.size()) == 0;
+        }
+        written += buffer.size();
         const bool ok = buffer.isEmpty() || file.write(buffer);
         buffer.resize(0);  // keeps the capacity for the next slice
         return ok;
@@ -321,10 +334,29 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
         buffer.append("\r\n", 2);
         if (buffer.size() >= kChunk && !(ok = flush())) break;
     }
-    if (!ok || !flush() || !file.commit()) return StoreResult::Failure(WriterFailure(file, path));
+    if (!ok || !flush()) return StoreResult::Failure(WriterFailure(file, path));
+    same = same && written == old.bytes.size();
+
+    BackupOutcome backup;
+    if (replaces && !same)
+        backup = backups().Keep(BackupGroupOf(fileName), BackupSuffixOf(fileName), old.bytes);
+    if (!file.commit()) return StoreResult::Failure(WriterFailure(file, path));
     StoreResult result;
     result.inPlace = file.wroteInPlace();
     result.stamp = file.stamp();
+    result.backup = backup;
+    return result;
+}
+
+StoreResult ClanStore::SaveNotes(const QString& text) const {
+    const SettingsSnapshot before = ReadSettings();
+    const QString key = SettingsKey(QStringLiteral("Notes"), QStringLiteral("Text"));
+    BackupOutcome backup;
+    if (before.ok && !before.values.value(key).isEmpty() && before.values.value(key) != text) {
+        backup = backups().Keep(kNotesBackupGroup, kNotesBackupSuffix, before.values.value(key).toUtf8());
+    }
+    StoreResult result = WriteSetting(QStringLiteral("Notes"), QStringLiteral("Text"), text);
+    result.backup = backup;
     return result;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+#include "app/backups.h"
 #include "platform/safe_file.h"
 
 class QLockFile;
@@ -21,6 +24,8 @@ struct StoreResult {
     bool inPlace = false;
     // The saved file as it now is on disk (list files only).
     FileStamp stamp;
+    // The copy kept of what the save replaced (list files and the notes).
+    BackupOutcome backup;
 
     static StoreResult Success() { return {}; }
     static StoreResult Failure(QString why) {
@@ -104,8 +109,17 @@ public:
     // The list file as it is on disk now, to tell whether someone else changed it.
     FileStamp StampListFile(const QString& fileName) const;
     // Writes every line followed by CR LF. The old file is replaced only once every byte is on
-    // disk, so a failed save leaves it whole.
+    // disk, so a failed save leaves it whole; just before it is replaced, a copy of it goes to
+    // the backups, unless the save changes nothing.
     StoreResult SaveListFile(const QString& fileName, const QStringList& lines) const;
+
+    // Saves the notes, first keeping the notes they replace among the backups as UTF-8 text.
+    StoreResult SaveNotes(const QString& text) const;
+
+    // The earlier versions kept of the records in this folder.
+    Backups backups() const { return Backups(folder_, clock_); }
+    // The time backups are named by; tests set their own.
+    void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // Marks the folder as in use by this copy of the program.
     FolderLock LockFolder() const;
@@ -113,6 +127,7 @@ public:
 private:
     QString folder_;
     QString settingsFile_;
+    std::function<QDateTime()> clock_;
 };
 
 // Splits file bytes into entries: a line ends at CR or CR LF, a lone LF belongs to the line,

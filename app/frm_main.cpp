@@ -7,6 +7,8 @@
 
 #include "app/control_kinds.h"
 #include "app/list_actions.h"
+#include "app/list_exchange.h"
+#include "app/notes_restore.h"
 #include "controls/button/button.h"
 #include "platform/std_controls.h"
 #include "platform/tab_control.h"
@@ -157,6 +159,14 @@ void frmMain::wireListActions() {
     wars.what = clanWarsFile_.what;
     wars.undoScope = SSTab1->page(kClanWarsTab);
     clanWarActions_ = std::make_unique<ListActions>(lstClanWars, wars);
+
+    // Kept versions and CSV files, on each list's menu; children of their lists.
+    new ListExchange(
+        lstMembers, *memberActions_,
+        {ListKind::Members, members.what, kMembersFile, &store_, members.rankTags, members.chosenRank});
+    new ListExchange(lstClanWars, *clanWarActions_,
+                     {ListKind::ClanWars, wars.what, kClanWarsFile, &store_, {}, {}});
+    new NotesRestore(txtNotes, store_);
 }
 
 void frmMain::RefillRanks() {
@@ -271,7 +281,7 @@ void frmMain::cmdSaveClanTag_Click() {
 }
 
 void frmMain::cmdSaveNotes_Click() {
-    reportSave("Notes", store_.WriteSetting("Notes", "Text", txtNotes->Text()));
+    reportSave("Notes", store_.SaveNotes(txtNotes->Text()));
 }
 
 void frmMain::reportSave(const QString& subject, const StoreResult& result) {
@@ -289,6 +299,8 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
                    "this save could not be made safe against an interruption.")
                     .arg(QDir::toNativeSeparators(store_.folder()));
     }
+    if (result.backup.state == BackupOutcome::State::Failed)
+        text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
     MsgBox(this, text, kSavedTitle);
 }
 
