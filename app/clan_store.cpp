@@ -274,12 +274,23 @@ QStringList SplitListFile(QByteArrayView bytes) {
 }
 
 ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
-    const QString path = QDir(folder_).filePath(fileName);
-    const FileReadResult file = ReadRegularFile(path);
+    ListEntriesLoad loaded = LoadListEntries(fileName);
     ListLoadResult result;
+    result.ok = loaded.ok;
+    result.lines = loaded.entries.toStringList();
+    result.error = loaded.error;
+    result.notAFile = loaded.notAFile;
+    result.stamp = loaded.stamp;
+    return result;
+}
+
+ListEntriesLoad ClanStore::LoadListEntries(const QString& fileName) const {
+    const QString path = QDir(folder_).filePath(fileName);
+    FileReadResult file = ReadRegularFile(path);
+    ListEntriesLoad result;
     if (file.ok()) {
-        result.lines = SplitListFile(file.bytes);
         result.stamp = file.stamp;
+        result.entries = EntryList::FromListFile(std::move(file.bytes));
         return result;
     }
     result.ok = false;
@@ -293,6 +304,17 @@ FileStamp ClanStore::StampListFile(const QString& fileName) const {
 }
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
+    return saveEntries(fileName, lines.size(),
+                       [&](qsizetype i, QByteArray& out) { AppendAnsi(lines[i], out); });
+}
+
+StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList& entries) const {
+    return saveEntries(fileName, entries.size(),
+                       [&](qsizetype i, QByteArray& out) { entries.appendAnsi(i, out); });
+}
+
+StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
+                                   const std::function<void(qsizetype, QByteArray&)>& appendEntry) const {
     const QString path = QDir(folder_).filePath(fileName);
     // What the save replaces, read before anything is written; a file that cannot be read is
     // not ours to copy, and the safe writer says what it makes of it. An empty list is no
@@ -329,8 +351,8 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
         return ok;
     };
     bool ok = true;
-    for (const QString& line : lines) {
-        AppendAnsi(line, buffer);
+    for (qsizetype i = 0; i < count; ++i) {
+        appendEntry(i, buffer);
         buffer.append("\r\n", 2);
         if (buffer.size() >= kChunk && !(ok = flush())) break;
     }

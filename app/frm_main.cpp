@@ -122,7 +122,7 @@ void frmMain::showStartNotices() {
 }
 
 void frmMain::loadList(ListFile& file, ListBox* list) {
-    const ListLoadResult loaded = store_.LoadListFile(file.name);
+    ListEntriesLoad loaded = store_.LoadListEntries(file.name);
     if (!loaded.ok) {
         file.state = loaded.notAFile ? ListFile::State::NotAFile : ListFile::State::Unread;
         loadFailures_.append(
@@ -137,7 +137,7 @@ void frmMain::loadList(ListFile& file, ListBox* list) {
     }
     file.state = ListFile::State::Known;
     file.stamp = loaded.stamp;
-    list->AddItems(loaded.lines);
+    list->SetEntries(std::move(loaded.entries));
 }
 
 void frmMain::wireListActions() {
@@ -232,8 +232,8 @@ bool frmMain::mayReplace(const ListFile& file, int entries) {
         title);
 }
 
-StoreResult frmMain::saveList(ListFile& file, const QStringList& lines) {
-    StoreResult r = store_.SaveListFile(file.name, lines);
+StoreResult frmMain::saveList(ListFile& file, const EntryList& lines) {
+    StoreResult r = store_.SaveListEntries(file.name, lines);
     if (r.ok) {
         file.state = ListFile::State::Known;
         file.stamp = r.stamp;
@@ -242,7 +242,7 @@ StoreResult frmMain::saveList(ListFile& file, const QStringList& lines) {
 }
 
 void frmMain::cmdSaveMembers_Click() {
-    const QStringList members = lstMembers->Items();
+    const EntryList members = lstMembers->Entries();
     if (!mayReplace(membersFile_, members.size())) return;
     const StoreResult list = saveList(membersFile_, members);
     QList<SettingEntry> ranks;
@@ -267,7 +267,7 @@ void frmMain::cmdSaveMembers_Click() {
 }
 
 void frmMain::cmdSaveClanWar_Click() {
-    const QStringList wars = lstClanWars->Items();
+    const EntryList wars = lstClanWars->Entries();
     if (!mayReplace(clanWarsFile_, wars.size())) return;
     reportSave("Clan Wars", saveList(clanWarsFile_, wars));
 }

@@ -180,7 +180,7 @@ bool ListExchange::restoreFrom(const QString& path) {
                tr("Not restored"));
         return false;
     }
-    actions_.history().replaceAll(SplitListFile(file.bytes), tr("Restore"));
+    actions_.history().replaceAll(EntryList::FromListFile(file.bytes), tr("Restore"));
     return true;
 }
 

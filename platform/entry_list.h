@@ -1,0 +1,63 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
+
+namespace vl {
+
+// An ordered list of text entries, kept compactly. Entries read from a list file stay where
+// they are in the file's bytes, in the 8-bit code page, and are decoded only when asked for;
+// per entry the list holds only where its bytes lie. Entries added later are kept as strings
+// beside them. Copies share the file's bytes, which never change, so an undo step can keep a
+// whole list for the price of its positions.
+class EntryList {
+public:
+    EntryList() = default;
+    explicit EntryList(const QStringList& entries);
+
+    // Splits list file bytes into entries: a line ends at CR or CR LF, a lone LF belongs to the
+    // line, the last line needs no terminator and a final terminator adds no empty entry.
+    static EntryList FromListFile(QByteArray bytes);
+
+    qsizetype size() const { return qsizetype(spans_.size()); }
+    bool isEmpty() const { return spans_.empty(); }
+    QString at(qsizetype i) const;
+    QStringList toStringList() const;
+
+    void insert(qsizetype i, const QString& entry);
+    void append(const QString& entry) { insert(size(), entry); }
+    void replace(qsizetype i, const QString& entry);
+    void remove(qsizetype i, qsizetype n = 1);
+    // Moves `n` entries at `from` so that they stand before the entry now at `to`.
+    void move(qsizetype from, qsizetype n, qsizetype to);
+    // The same entries in another order: result[i] = this[order[i]].
+    EntryList permuted(const std::vector<int>& order) const;
+
+    // Appends entry `i` as the list file holds it, without its terminator.
+    void appendAnsi(qsizetype i, QByteArray& out) const;
+
+    // Memory this list holds, shared file bytes included.
+    qsizetype memoryBytes() const;
+
+    bool operator==(const EntryList& o) const;
+
+private:
+    // Where an entry lies: in the file's bytes, or (when `inFile` is false) in `added_` at
+    // index `start`.
+    struct Span {
+        qint64 start = 0;
+        qint32 length = 0;
+        bool inFile = false;
+    };
+    Span store(const QString& entry);
+
+    std::shared_ptr<const QByteArray> file_;
+    std::vector<Span> spans_;
+    std::vector<QString> added_;
+};
+
+}  // namespace vl
