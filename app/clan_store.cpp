@@ -286,11 +286,15 @@ ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
 
 ListEntriesLoad ClanStore::LoadListEntries(const QString& fileName) const {
     const QString path = QDir(folder_).filePath(fileName);
-    FileReadResult file = ReadRegularFile(path);
+    // Split while it is read, each slice still in the cache.
+    EntryList::Splitter splitter;
+    FileReadResult file = ReadRegularFile(path, [&](QByteArrayView slice, qsizetype offset, qsizetype size) {
+        splitter.feed(slice, offset, size);
+    });
     ListEntriesLoad result;
     if (file.ok()) {
         result.stamp = file.stamp;
-        result.entries = EntryList::FromListFile(std::move(file.bytes));
+        result.entries = splitter.finish(std::move(file.bytes));
         return result;
     }
     result.ok = false;
@@ -316,11 +320,10 @@ StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList&
 StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
                                    const std::function<void(qsizetype, QByteArray&)>& appendEntry) const {
     const QString path = QDir(folder_).filePath(fileName);
-    // What the save replaces, read before anything is written; a file that cannot be read is
-    // not ours to copy, and the safe writer says what it makes of it. An empty list is no
-    // version worth going back to.
-    const FileReadResult old = ReadRegularFile(path);
-    const bool replaces = old.ok() && old.kind == PathKind::RegularFile && !old.bytes.isEmpty();
+    // What the save replaces is compared with what it writes on the way, and read whole only if
+    // it differs. A file that cannot be read is not ours to copy, and the safe writer says what
+    // it makes of it; an empty list is no version worth going back to.
+    SameBytesCheck old(path);
 
     SafeFileWriter file(path);
     if (!file.open()) {
@@ -338,14 +341,8 @@ StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray buffer;
     buffer.reserve(kChunk + 4096);
-    qsizetype written = 0;
-    bool same = replaces;
     auto flush = [&]() {
-        if (same) {
-            same = written + buffer.size() <= old.bytes.size() &&
-                   std::memcmp(old.bytes.constData() + written, buffer.constData(), buffer.size()) == 0;
-        }
-        written += buffer.size();
+        old.add(buffer);
         const bool ok = buffer.isEmpty() || file.write(buffer);
         buffer.resize(0);  // keeps the capacity for the next slice
         return ok;
@@ -357,11 +354,17 @@ StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
         if (buffer.size() >= kChunk && !(ok = flush())) break;
     }
     if (!ok || !flush()) return StoreResult::Failure(WriterFailure(file, path));
-    same = same && written == old.bytes.size();
 
     BackupOutcome backup;
-    if (replaces && !same)
-        backup = backups().Keep(BackupGroupOf(fileName), BackupSuffixOf(fileName), old.bytes);
+    if (old.hadBytes() && !old.same()) {
+        const FileReadResult replaced = ReadRegularFile(path);
+        if (replaced.ok() && replaced.kind == PathKind::RegularFile) {
+            backup = backups().Keep(BackupGroupOf(fileName), BackupSuffixOf(fileName), replaced.bytes);
+        } else {
+            backup.state = BackupOutcome::State::Failed;
+            backup.error = UnreadableReason(replaced, path);
+        }
+    }
     if (!file.commit()) return StoreResult::Failure(WriterFailure(file, path));
     StoreResult result;
     result.inPlace = file.wroteInPlace();

@@ -1,10 +1,40 @@
 #include "entry_list.h"
 
+#include <algorithm>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "platform/codepage.h"
 
 namespace vl {
+namespace {
+
+// Calls `found` with the position of every CR in the bytes, in order. Roster lines are short,
+// so a memchr per line spends more on the call than on the search; sixteen bytes are looked at
+// together instead where the processor can.
+template <class F>
+void ForEachCr(const char* data, qsizetype size, F found) {
+    qsizetype i = 0;
+#if defined(__SSE2__)
+    const __m128i cr = _mm_set1_epi8('\r');
+    for (; i + 16 <= size; i += 16) {
+        const __m128i block = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + i));
+        unsigned mask = unsigned(_mm_movemask_epi8(_mm_cmpeq_epi8(block, cr)));
+        while (mask) {
+            found(i + __builtin_ctz(mask));
+            mask &= mask - 1;
+        }
+    }
+#endif
+    for (; i < size; ++i) {
+        if (data[i] == '\r') found(i);
+    }
+}
+
+}  // namespace
 
 EntryList::EntryList(const QStringList& entries) {
     spans_.reserve(size_t(entries.size()));
@@ -20,31 +50,49 @@ EntryList::Span EntryList::store(const QString& entry) {
 }
 
 EntryList EntryList::FromListFile(QByteArray bytes) {
-    EntryList list;
-    const char* data = bytes.constData();
-    const qsizetype size = bytes.size();
-    if (size == 0) return list;
-    // One pass to count the lines, so the positions are laid out once and never moved.
-    qsizetype count = 1;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', data + size - p))); ++p)
-        ++count;
-    list.spans_.reserve(size_t(count));
-    qsizetype start = 0;
-    while (start < size) {
-        const void* cr = std::memchr(data + start, '\r', size_t(size - start));
-        const qsizetype end = cr ? static_cast<const char*>(cr) - data : size;
-        list.spans_.push_back({start, qint32(end - start), true});
-        if (end == size) break;
-        start = end + 1;
-        if (start < size && data[start] == '\n') ++start;
+    Splitter splitter;
+    splitter.feed(bytes, 0, bytes.size());
+    return splitter.finish(std::move(bytes));
+}
+
+void EntryList::Splitter::feed(QByteArrayView slice, qsizetype offset, qsizetype sizeHint) {
+    const char* data = slice.data();
+    const qsizetype n = slice.size();
+    if (n == 0) return;
+    if (lfMayFollow_ && data[0] == '\n') start_ = offset + 1;
+    lfMayFollow_ = false;
+    if (offset == 0) {
+        // Room for the whole file's lines at the density of its first slice, so the positions
+        // are laid out once and seldom moved.
+        qsizetype crs = 0;
+        ForEachCr(data, n, [&](qsizetype) { ++crs; });
+        const double perByte = double(crs + 1) / double(n);
+        spans_.reserve(size_t(perByte * double(std::max(sizeHint, n)) * 1.05) + 16);
     }
-    list.file_ = std::make_shared<const QByteArray>(std::move(bytes));
+    ForEachCr(data, n, [&](qsizetype i) {
+        const qsizetype end = offset + i;
+        spans_.push_back({start_, qint32(end - start_)});
+        start_ = end + 1;
+        if (i + 1 < n) {
+            if (data[i + 1] == '\n') ++start_;
+        } else {
+            lfMayFollow_ = true;
+        }
+    });
+}
+
+EntryList EntryList::Splitter::finish(QByteArray bytes) {
+    EntryList list;
+    // The last line needs no terminator; a final terminator adds no empty entry.
+    if (start_ < bytes.size()) spans_.push_back({start_, qint32(bytes.size() - start_)});
+    list.spans_ = std::move(spans_);
+    if (!list.spans_.empty()) list.file_ = std::make_shared<const QByteArray>(std::move(bytes));
     return list;
 }
 
 QString EntryList::at(qsizetype i) const {
     const Span& s = spans_[size_t(i)];
-    if (!s.inFile) return added_[size_t(s.start)];
+    if (!s.inFile()) return added_[size_t(s.start)];
     return DecodeAnsi(QByteArrayView(file_->constData() + s.start, s.length));
 }
 
@@ -62,7 +110,7 @@ void EntryList::insert(qsizetype i, const QString& entry) {
 
 void EntryList::replace(qsizetype i, const QString& entry) {
     Span& s = spans_[size_t(i)];
-    if (!s.inFile) {
+    if (!s.inFile()) {
         added_[size_t(s.start)] = entry;  // no other entry points there
         return;
     }
@@ -96,7 +144,7 @@ EntryList EntryList::permuted(const std::vector<int>& order) const {
 
 void EntryList::appendAnsi(qsizetype i, QByteArray& out) const {
     const Span& s = spans_[size_t(i)];
-    if (s.inFile) {
+    if (s.inFile()) {
         out.append(file_->constData() + s.start, s.length);
     } else {
         AppendAnsi(added_[size_t(s.start)], out);

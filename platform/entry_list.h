@@ -15,6 +15,18 @@ namespace vl {
 // beside them. Copies share the file's bytes, which never change, so an undo step can keep a
 // whole list for the price of its positions.
 class EntryList {
+    // Where an entry lies: `length` bytes of the file from `start`, or, with a length of -1,
+    // the string at index `start` of `added_`. Twelve bytes, not sixteen: a million of them are
+    // a good share of what a roster holds.
+#pragma pack(push, 4)
+    struct Span {
+        qint64 start = 0;
+        qint32 length = -1;
+        bool inFile() const { return length >= 0; }
+    };
+#pragma pack(pop)
+    static_assert(sizeof(Span) == 12);
+
 public:
     EntryList() = default;
     explicit EntryList(const QStringList& entries);
@@ -23,13 +35,33 @@ public:
     // line, the last line needs no terminator and a final terminator adds no empty entry.
     static EntryList FromListFile(QByteArray bytes);
 
-    qsizetype size() const { return qsizetype(spans_.size()); }
-    bool isEmpty() const { return spans_.empty(); }
+    // Splits a list file the same way while it is read, slice by slice: `feed` each slice in
+    // order, then `finish` with the whole file's bytes.
+    class Splitter {
+    public:
+        void feed(QByteArrayView slice, qsizetype offset, qsizetype sizeHint);
+        EntryList finish(QByteArray bytes);
+
+    private:
+        friend class EntryList;
+        std::vector<EntryList::Span> spans_;
+        qsizetype start_ = 0;
+        bool lfMayFollow_ = false;  // the last slice ended with a CR
+    };
+
+    qsizetype size() const {
+        return qsizetype(spans_.size());
+    }
+    bool isEmpty() const {
+        return spans_.empty();
+    }
     QString at(qsizetype i) const;
     QStringList toStringList() const;
 
     void insert(qsizetype i, const QString& entry);
-    void append(const QString& entry) { insert(size(), entry); }
+    void append(const QString& entry) {
+        insert(size(), entry);
+    }
     void replace(qsizetype i, const QString& entry);
     void remove(qsizetype i, qsizetype n = 1);
     // Moves `n` entries at `from` so that they stand before the entry now at `to`.
@@ -46,13 +78,6 @@ public:
     bool operator==(const EntryList& o) const;
 
 private:
-    // Where an entry lies: in the file's bytes, or (when `inFile` is false) in `added_` at
-    // index `start`.
-    struct Span {
-        qint64 start = 0;
-        qint32 length = 0;
-        bool inFile = false;
-    };
     Span store(const QString& entry);
 
     std::shared_ptr<const QByteArray> file_;

@@ -33,6 +33,19 @@ TEST(EntryList, SplitsAsTheListFileRulesSay) {
     }
 }
 
+TEST(EntryList, SplitWhileReadingGivesTheSameEntriesWhereverTheSlicesEnd) {
+    const QByteArray bytes = "A\r\n\r\nlone\nfeed\r\rB\r\n\nC\r\nlast";
+    const QStringList whole = EntryList::FromListFile(bytes).toStringList();
+    ASSERT_EQ(whole, (QStringList{"A", "", "lone\nfeed", "", "B", "\nC", "last"}));
+    for (qsizetype cut = 1; cut <= bytes.size(); ++cut) {
+        EntryList::Splitter splitter;
+        for (qsizetype at = 0; at < bytes.size(); at += cut)
+            splitter.feed(QByteArrayView(bytes).sliced(at, std::min(cut, bytes.size() - at)), at,
+                          bytes.size());
+        EXPECT_EQ(splitter.finish(bytes).toStringList(), whole) << "slices of " << cut;
+    }
+}
+
 TEST(EntryList, ChangesAsAStringListWouldAndCopiesStandApart) {
     EntryList list = EntryList::FromListFile("A\r\nB\r\nC\r\nD\r\n");
     QStringList ref = {"A", "B", "C", "D"};
