@@ -190,9 +190,8 @@ void ListActions::moveSelected(int delta) {
 }
 
 void ListActions::sortByRank() {
-    const QStringList entries = list_->Items();
     const std::vector<int> order =
-        SortByRankOrder(entries, setup_.rankTags ? setup_.rankTags() : QStringList());
+        SortByRankOrder(list_->Entries(), setup_.rankTags ? setup_.rankTags() : QStringList());
     const int selected = list_->ListIndex();
     bool changed = false;
     int selectedAfter = -1;

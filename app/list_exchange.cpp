@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QLocale>
 #include <QMenu>
 #include <QStandardPaths>
 
@@ -85,8 +86,10 @@ bool ListExchange::exportTo(const QString& path) {
         return false;
     }
     MsgBox(list_->window(),
-           tr("%n entries of the %1 were exported to %2.", nullptr, int(entries.size()))
-               .arg(setup_.what, QDir::toNativeSeparators(path)),
+           (entries.size() == 1 ? tr("1 entry of the %1 was exported to %2.").arg(setup_.what)
+                                : tr("%1 entries of the %2 were exported to %3.")
+                                      .arg(QLocale().toString(entries.size()), setup_.what))
+               .arg(QDir::toNativeSeparators(path)),
            tr("Exported"));
     return true;
 }

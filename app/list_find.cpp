@@ -54,13 +54,15 @@ void EntryFinder::prepare() {
 void EntryFinder::rebuild() {
     const EntryList& entries = model_.entries();
     folded_.clear();
-    folded_.reserve(entries.size() * 40);
+    const qsizetype total = entries.textLength() + entries.size();
+    folded_.reserve(total + total / 8);
     offsets_.resize(entries.size() + 1);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        offsets_[i] = folded_.size();
-        AppendFolded(folded_, entries.at(i));
+    qsizetype i = 0;
+    entries.forEach([&](QStringView entry) {
+        offsets_[i++] = folded_.size();
+        AppendFolded(folded_, entry);
         folded_.append(kSeparator);
-    }
+    });
     offsets_[entries.size()] = folded_.size();
     stale_ = false;
 }

@@ -90,10 +90,19 @@ EntryList EntryList::Splitter::finish(QByteArray bytes) {
     return list;
 }
 
+QString EntryList::decode(const Span& s) const {
+    return DecodeAnsi(QByteArrayView(file_->constData() + s.start, s.length));
+}
+
 QString EntryList::at(qsizetype i) const {
     const Span& s = spans_[size_t(i)];
-    if (!s.inFile()) return added_[size_t(s.start)];
-    return DecodeAnsi(QByteArrayView(file_->constData() + s.start, s.length));
+    return s.inFile() ? decode(s) : added_[size_t(s.start)];
+}
+
+qsizetype EntryList::textLength() const {
+    qsizetype n = 0;
+    for (const Span& s : spans_) n += s.inFile() ? s.length : added_[size_t(s.start)].size();
+    return n;
 }
 
 QStringList EntryList::toStringList() const {

@@ -56,6 +56,19 @@ public:
         return spans_.empty();
     }
     QString at(qsizetype i) const;
+    // Calls `f` with each entry in order, without copying the ones kept as strings.
+    template <class F>
+    void forEach(F f) const {
+        for (const Span& s : spans_) {
+            if (s.inFile()) {
+                f(QStringView(decode(s)));
+            } else {
+                f(QStringView(added_[size_t(s.start)]));
+            }
+        }
+    }
+    // The total length of the entries in characters.
+    qsizetype textLength() const;
     QStringList toStringList() const;
 
     void insert(qsizetype i, const QString& entry);
@@ -79,6 +92,7 @@ public:
 
 private:
     Span store(const QString& entry);
+    QString decode(const Span& s) const;
 
     std::shared_ptr<const QByteArray> file_;
     std::vector<Span> spans_;

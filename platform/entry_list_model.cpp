@@ -18,7 +18,10 @@ QVariant EntryListModel::data(const QModelIndex& index, int role) const {
 bool EntryListModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     if (!index.isValid() || index.row() >= entries_.size()) return false;
     if (role != Qt::DisplayRole && role != Qt::EditRole) return false;
-    entries_.replace(index.row(), value.toString());
+    // As Qt's string-list model: the same text again is no change, and says nothing.
+    const QString text = value.toString();
+    if (entries_.at(index.row()) == text) return true;
+    entries_.replace(index.row(), text);
     emit dataChanged(index, index, {Qt::DisplayRole, Qt::EditRole});
     return true;
 }

@@ -95,7 +95,11 @@ TEST(EntryListModel, AnswersAsQtsStringListModel) {
     }
     EXPECT_EQ(ours.insertRows(2, 2), qt.insertRows(2, 2));
     EXPECT_EQ(ours.insertRows(99, 1), qt.insertRows(99, 1));
-    EXPECT_EQ(ours.setData(ours.index(2), "x"), qt.setData(qt.index(2), "x"));
+    int oursChanged = 0, qtChanged = 0;
+    QObject::connect(&ours, &QAbstractItemModel::dataChanged, [&] { ++oursChanged; });
+    QObject::connect(&qt, &QAbstractItemModel::dataChanged, [&] { ++qtChanged; });
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ours.setData(ours.index(2), "x"), qt.setData(qt.index(2), "x"));
+    EXPECT_EQ(oursChanged, qtChanged);  // the same text again is no change
     EXPECT_EQ(ours.removeRows(0, 2), qt.removeRows(0, 2));
     EXPECT_EQ(ours.removeRows(5, 9), qt.removeRows(5, 9));
     EXPECT_EQ(ours.stringList(), qt.stringList());
