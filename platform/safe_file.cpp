@@ -154,8 +154,9 @@ FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSl
     // as it is read, while it is still in the cache.
     qsizetype have = 0;
     ContentHash hash;
-    constexpr qsizetype kSlice = 1 << 20;
-    r.bytes.resize(std::max<qsizetype>(qsizetype(st.st_size) + 1, 4096));
+    constexpr qsizetype kSlice = 1 << 18;
+    // Exactly the room the file needs: resize() would round it up to the next power of two.
+    r.bytes = QByteArray(std::max<qsizetype>(qsizetype(st.st_size) + 1, 4096), Qt::Uninitialized);
     for (;;) {
         if (have == r.bytes.size()) r.bytes.resize(r.bytes.size() * 2);
         const ssize_t n =
