@@ -56,7 +56,7 @@ struct Reader {
 };
 
 int IsNeverSpace(unsigned char) {
-    return 0;  // blanks are part of the field, as RFC 4180 has them
+    return 0;  // blanks belong to the field, as RFC 4180 has them
 }
 
 // The separator a file uses, told from its first line: the most frequent of the three.
