@@ -278,12 +278,27 @@ QStringList SplitListFile(QByteArrayView bytes) {
 }
 
 ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
-    const QString path = QDir(folder_).filePath(fileName);
-    const FileReadResult file = ReadRegularFile(path);
+    ListEntriesLoad loaded = LoadListEntries(fileName);
     ListLoadResult result;
+    result.ok = loaded.ok;
+    result.lines = loaded.entries.toStringList();
+    result.error = loaded.error;
+    result.notAFile = loaded.notAFile;
+    result.stamp = loaded.stamp;
+    return result;
+}
+
+ListEntriesLoad ClanStore::LoadListEntries(const QString& fileName) const {
+    const QString path = QDir(folder_).filePath(fileName);
+    // Split while it is read, each slice still in the cache.
+    EntryList::Splitter splitter;
+    FileReadResult file = ReadRegularFile(path, [&](QByteArrayView slice, qsizetype offset, qsizetype size) {
+        splitter.feed(slice, offset, size);
+    });
+    ListEntriesLoad result;
     if (file.ok()) {
-        result.lines = SplitListFile(file.bytes);
         result.stamp = file.stamp;
+        result.entries = splitter.finish(std::move(file.bytes));
         return result;
     }
     result.ok = false;
@@ -297,7 +312,23 @@ FileStamp ClanStore::StampListFile(const QString& fileName) const {
 }
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
+    return saveEntries(fileName, lines.size(),
+                       [&](qsizetype i, QByteArray& out) { AppendAnsi(lines[i], out); });
+}
+
+StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList& entries) const {
+    return saveEntries(fileName, entries.size(),
+                       [&](qsizetype i, QByteArray& out) { entries.appendAnsi(i, out); });
+}
+
+StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
+                                   const std::function<void(qsizetype, QByteArray&)>& appendEntry) const {
     const QString path = QDir(folder_).filePath(fileName);
+    // What the save replaces is compared with what it writes on the way, and read whole only if
+    // it differs. A file that cannot be read is not ours to copy, and the safe writer says what
+    // it makes of it; an empty list is no version worth going back to.
+    SameBytesCheck old(path);
+
     SafeFileWriter file(path);
     if (!file.open()) {
         const int e = file.error();
@@ -310,25 +341,51 @@ StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& 
     }
 
     // Encode and write in slices so that a million-line roster never needs a second copy of
-    // itself in memory.
+    // itself in memory; each slice is compared with the old bytes on the way.
     constexpr qsizetype kChunk = 1 << 20;
     QByteArray buffer;
     buffer.reserve(kChunk + 4096);
     auto flush = [&]() {
+        old.add(buffer);
         const bool ok = buffer.isEmpty() || file.write(buffer);
         buffer.resize(0);  // keeps the capacity for the next slice
         return ok;
     };
     bool ok = true;
-    for (const QString& line : lines) {
-        AppendAnsi(line, buffer);
+    for (qsizetype i = 0; i < count; ++i) {
+        appendEntry(i, buffer);
         buffer.append("\r\n", 2);
         if (buffer.size() >= kChunk && !(ok = flush())) break;
     }
-    if (!ok || !flush() || !file.commit()) return StoreResult::Failure(WriterFailure(file, path));
+    if (!ok || !flush()) return StoreResult::Failure(WriterFailure(file, path));
+
+    BackupOutcome backup;
+    if (old.hadBytes() && !old.same()) {
+        const FileReadResult replaced = ReadRegularFile(path);
+        if (replaced.ok() && replaced.kind == PathKind::RegularFile) {
+            backup = backups().Keep(BackupGroupOf(fileName), BackupSuffixOf(fileName), replaced.bytes);
+        } else {
+            backup.state = BackupOutcome::State::Failed;
+            backup.error = UnreadableReason(replaced, path);
+        }
+    }
+    if (!file.commit()) return StoreResult::Failure(WriterFailure(file, path));
     StoreResult result;
     result.inPlace = file.wroteInPlace();
     result.stamp = file.stamp();
+    result.backup = backup;
+    return result;
+}
+
+StoreResult ClanStore::SaveNotes(const QString& text) const {
+    const SettingsSnapshot before = ReadSettings();
+    const QString key = SettingsKey(QStringLiteral("Notes"), QStringLiteral("Text"));
+    BackupOutcome backup;
+    if (before.ok && !before.values.value(key).isEmpty() && before.values.value(key) != text) {
+        backup = backups().Keep(kNotesBackupGroup, kNotesBackupSuffix, before.values.value(key).toUtf8());
+    }
+    StoreResult result = WriteSetting(QStringLiteral("Notes"), QStringLiteral("Text"), text);
+    result.backup = backup;
     return result;
 }
 

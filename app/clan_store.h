@@ -1,11 +1,15 @@
 #pragma once
 
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 
+#include "app/backups.h"
+#include "platform/entry_list.h"
 #include "platform/safe_file.h"
 
 class QLockFile;
@@ -21,6 +25,8 @@ struct StoreResult {
     bool inPlace = false;
     // The saved file as it now is on disk (list files only).
     FileStamp stamp;
+    // The copy kept of what the save replaced (list files and the notes).
+    BackupOutcome backup;
 
     static StoreResult Success() { return {}; }
     static StoreResult Failure(QString why) {
@@ -29,6 +35,15 @@ struct StoreResult {
         r.error = std::move(why);
         return r;
     }
+};
+
+// A list file read into the compact form the list boxes keep.
+struct ListEntriesLoad {
+    bool ok = true;
+    EntryList entries;  // empty whenever ok is false
+    QString error;
+    bool notAFile = false;
+    FileStamp stamp;
 };
 
 struct ListLoadResult {
@@ -105,18 +120,35 @@ public:
     // One entry per line, in file order. A missing file is an empty list (a first run has
     // none); a file that cannot be read gives ok = false and no lines.
     ListLoadResult LoadListFile(const QString& fileName) const;
+    // The same, the entries kept as the file's bytes and decoded only when shown.
+    ListEntriesLoad LoadListEntries(const QString& fileName) const;
     // The list file as it is on disk now, to tell whether someone else changed it.
     FileStamp StampListFile(const QString& fileName) const;
     // Writes every line followed by CR LF. The old file is replaced only once every byte is on
-    // disk, so a failed save leaves it whole.
+    // disk, so a failed save leaves it whole; just before it is replaced, a copy of it goes to
+    // the backups, unless the save changes nothing.
     StoreResult SaveListFile(const QString& fileName, const QStringList& lines) const;
+    StoreResult SaveListEntries(const QString& fileName, const EntryList& entries) const;
+
+    // Saves the notes, first keeping the notes they replace among the backups as UTF-8 text.
+    StoreResult SaveNotes(const QString& text) const;
+
+    // The earlier versions kept of the records in this folder.
+    Backups backups() const { return Backups(folder_, clock_); }
+    // The time backups are named by; tests set their own.
+    void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
     // Marks the folder as in use by this copy of the program.
     FolderLock LockFolder() const;
 
 private:
+    // Writes `count` entries, each put into the buffer in the code page by `appendEntry`.
+    StoreResult saveEntries(const QString& fileName, qsizetype count,
+                            const std::function<void(qsizetype, QByteArray&)>& appendEntry) const;
+
     QString folder_;
     QString settingsFile_;
+    std::function<QDateTime()> clock_;
 };
 
 // Splits file bytes into entries: a line ends at CR or CR LF, a lone LF belongs to the line,

@@ -7,6 +7,8 @@
 
 #include "app/control_kinds.h"
 #include "app/list_actions.h"
+#include "app/list_exchange.h"
+#include "app/notes_restore.h"
 #include "controls/button/button.h"
 #include "platform/std_controls.h"
 #include "platform/tab_control.h"
@@ -140,7 +142,7 @@ void frmMain::showStartNotices() {
 }
 
 void frmMain::loadList(ListFile& file, ListBox* list) {
-    const ListLoadResult loaded = store_.LoadListFile(file.name);
+    ListEntriesLoad loaded = store_.LoadListEntries(file.name);
     if (!loaded.ok) {
         file.state = loaded.notAFile ? ListFile::State::NotAFile : ListFile::State::Unread;
         loadFailures_.append(
@@ -155,7 +157,7 @@ void frmMain::loadList(ListFile& file, ListBox* list) {
     }
     file.state = ListFile::State::Known;
     file.stamp = loaded.stamp;
-    list->AddItems(loaded.lines);
+    list->SetEntries(std::move(loaded.entries));
 }
 
 void frmMain::wireListActions() {
@@ -177,6 +179,14 @@ void frmMain::wireListActions() {
     wars.what = clanWarsFile_.what;
     wars.undoScope = SSTab1->page(kClanWarsTab);
     clanWarActions_ = std::make_unique<ListActions>(lstClanWars, wars);
+
+    // Kept versions and CSV files, on each list's menu; children of their lists.
+    new ListExchange(
+        lstMembers, *memberActions_,
+        {ListKind::Members, members.what, kMembersFile, &store_, members.rankTags, members.chosenRank});
+    new ListExchange(lstClanWars, *clanWarActions_,
+                     {ListKind::ClanWars, wars.what, kClanWarsFile, &store_, {}, {}});
+    new NotesRestore(txtNotes, store_);
 }
 
 void frmMain::RefillRanks() {
@@ -242,8 +252,8 @@ bool frmMain::mayReplace(const ListFile& file, int entries) {
         title);
 }
 
-StoreResult frmMain::saveList(ListFile& file, const QStringList& lines) {
-    StoreResult r = store_.SaveListFile(file.name, lines);
+StoreResult frmMain::saveList(ListFile& file, const EntryList& lines) {
+    StoreResult r = store_.SaveListEntries(file.name, lines);
     if (r.ok) {
         file.state = ListFile::State::Known;
         file.stamp = r.stamp;
@@ -252,7 +262,7 @@ StoreResult frmMain::saveList(ListFile& file, const QStringList& lines) {
 }
 
 void frmMain::cmdSaveMembers_Click() {
-    const QStringList members = lstMembers->Items();
+    const EntryList members = lstMembers->Entries();
     if (!mayReplace(membersFile_, members.size())) return;
     const StoreResult list = saveList(membersFile_, members);
     QList<SettingEntry> ranks;
@@ -277,7 +287,7 @@ void frmMain::cmdSaveMembers_Click() {
 }
 
 void frmMain::cmdSaveClanWar_Click() {
-    const QStringList wars = lstClanWars->Items();
+    const EntryList wars = lstClanWars->Entries();
     if (!mayReplace(clanWarsFile_, wars.size())) return;
     reportSave("Clan Wars", saveList(clanWarsFile_, wars));
 }
@@ -291,7 +301,7 @@ void frmMain::cmdSaveClanTag_Click() {
 }
 
 void frmMain::cmdSaveNotes_Click() {
-    reportSave("Notes", store_.WriteSetting("Notes", "Text", txtNotes->Text()));
+    reportSave("Notes", store_.SaveNotes(txtNotes->Text()));
 }
 
 void frmMain::reportSave(const QString& subject, const StoreResult& result) {
@@ -309,6 +319,8 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
                    "this save could not be made safe against an interruption.")
                     .arg(QDir::toNativeSeparators(store_.folder()));
     }
+    if (result.backup.state == BackupOutcome::State::Failed)
+        text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
     MsgBox(this, text, kSavedTitle);
 }
 

@@ -63,7 +63,7 @@ private:
     // Asks before a Save replaces a file whose contents the window does not know: one that
     // could not be read at start, or one changed on disk since. False when the user said No.
     bool mayReplace(const ListFile& file, int entries);
-    StoreResult saveList(ListFile& file, const QStringList& lines);
+    StoreResult saveList(ListFile& file, const EntryList& lines);
     // Confirms a save, or says what could not be saved and why.
     void reportSave(const QString& subject, const StoreResult& result);
     void confirmSave(const QString& subject, const StoreResult& result);

@@ -7,7 +7,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QStringListModel>
 
 #include "app/entry_editor.h"
 #include "platform/std_controls.h"
@@ -109,7 +108,7 @@ ListActions::ListActions(ListBox* list, Setup setup)
     list_->viewport()->installEventFilter(this);
     list_->setContextMenuPolicy(Qt::DefaultContextMenu);
 
-    QStringListModel& m = list_->Model();
+    EntryListModel& m = list_->Model();
     connect(&m, &QAbstractItemModel::rowsInserted, this, &ListActions::updateActions);
     connect(&m, &QAbstractItemModel::rowsRemoved, this, &ListActions::updateActions);
     connect(&m, &QAbstractItemModel::rowsMoved, this, &ListActions::updateActions);
@@ -191,21 +190,19 @@ void ListActions::moveSelected(int delta) {
 }
 
 void ListActions::sortByRank() {
-    const QStringList entries = list_->Items();
     const std::vector<int> order =
-        SortByRankOrder(entries, setup_.rankTags ? setup_.rankTags() : QStringList());
+        SortByRankOrder(list_->Entries(), setup_.rankTags ? setup_.rankTags() : QStringList());
     const int selected = list_->ListIndex();
-    QStringList sorted;
-    sorted.reserve(entries.size());
     bool changed = false;
     int selectedAfter = -1;
     for (int i = 0; i < static_cast<int>(order.size()); ++i) {
-        sorted.append(entries[order[i]]);
         changed = changed || order[i] != i;
         if (order[i] == selected) selectedAfter = i;
     }
-    // A sort that changes nothing is not worth a step to undo.
-    if (changed) history_.replaceAll(sorted, tr("Sort by Rank"), selectedAfter, selected);
+    // A sort that changes nothing is not worth a step to undo. The sorted list shares the
+    // entries themselves with the one it replaces; only their order is new.
+    if (changed)
+        history_.replaceAll(list_->Entries().permuted(order), tr("Sort by Rank"), selectedAfter, selected);
 }
 
 void ListActions::copySelected() {

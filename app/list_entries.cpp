@@ -12,10 +12,29 @@ const QString kTagSeparator = QStringLiteral(" | Clan Tag: ");
 
 // An entry built by the Add button with `tag` as its rank ends with the separator and the tag,
 // after at least the prefix.
-bool EndsWithRank(const QString& entry, const QString& tag) {
+bool EndsWithRank(QStringView entry, const QString& tag) {
     const qsizetype tail = kRankSeparator.size() + tag.size();
     if (entry.size() < kNamePrefix.size() + tail) return false;
-    return QStringView(entry).right(tail).startsWith(kRankSeparator) && entry.endsWith(tag);
+    return entry.right(tail).startsWith(kRankSeparator) && entry.endsWith(tag);
+}
+
+// A counting sort: one pass to find each entry's rank, one to lay the ranks out in turn. It is
+// stable by construction and linear, which a million-member roster needs.
+template <class ForEach>
+std::vector<int> CountingSortByRank(qsizetype n, ForEach forEach, const QStringList& rankTags) {
+    const int buckets = static_cast<int>(rankTags.size()) + 1;
+    std::vector<int> rank(static_cast<size_t>(n));
+    std::vector<int> start(buckets + 1, 0);
+    qsizetype i = 0;
+    forEach([&](QStringView entry) {
+        rank[size_t(i)] = RankPosition(entry, rankTags);
+        ++start[rank[size_t(i)] + 1];
+        ++i;
+    });
+    for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
+    std::vector<int> order(static_cast<size_t>(n));
+    for (qsizetype j = 0; j < n; ++j) order[start[rank[size_t(j)]]++] = static_cast<int>(j);
+    return order;
 }
 
 }  // namespace
@@ -51,7 +70,7 @@ std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry) {
                         entry.mid(split + kTagSeparator.size())};
 }
 
-int RankPosition(const QString& entry, const QStringList& rankTags) {
+int RankPosition(QStringView entry, const QStringList& rankTags) {
     if (!entry.startsWith(kNamePrefix)) return static_cast<int>(rankTags.size());
     for (int i = 0; i < rankTags.size(); ++i) {
         if (EndsWithRank(entry, rankTags[i])) return i;
@@ -60,19 +79,17 @@ int RankPosition(const QString& entry, const QStringList& rankTags) {
 }
 
 std::vector<int> SortByRankOrder(const QStringList& entries, const QStringList& rankTags) {
-    // A counting sort: one pass to find each entry's rank, one to lay the ranks out in turn.
-    // It is stable by construction and linear, which a million-member roster needs.
-    const int buckets = static_cast<int>(rankTags.size()) + 1;
-    std::vector<int> rank(entries.size());
-    std::vector<int> start(buckets + 1, 0);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        rank[i] = RankPosition(entries[i], rankTags);
-        ++start[rank[i] + 1];
-    }
-    for (int b = 0; b < buckets; ++b) start[b + 1] += start[b];
-    std::vector<int> order(entries.size());
-    for (qsizetype i = 0; i < entries.size(); ++i) order[start[rank[i]]++] = static_cast<int>(i);
-    return order;
+    return CountingSortByRank(
+        entries.size(),
+        [&](auto f) {
+            for (const QString& e : entries) f(QStringView(e));
+        },
+        rankTags);
+}
+
+std::vector<int> SortByRankOrder(const EntryList& entries, const QStringList& rankTags) {
+    return CountingSortByRank(
+        entries.size(), [&](auto f) { entries.forEach(f); }, rankTags);
 }
 
 QStringList PastedEntries(const QString& text, ListKind kind, const QString& chosenRank) {

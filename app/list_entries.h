@@ -5,6 +5,8 @@
 #include <optional>
 #include <vector>
 
+#include "platform/entry_list.h"
+
 namespace vl {
 
 // The two entry forms the Add buttons make, taken apart and put together again, and the list
@@ -35,11 +37,12 @@ std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry);
 
 // Where an entry's rank stands among the rank boxes: 0 to 4, the first box whose tag the entry
 // ends with; rankTags.size() when it matches none of them.
-int RankPosition(const QString& entry, const QStringList& rankTags);
+int RankPosition(QStringView entry, const QStringList& rankTags);
 
 // The order that sorts entries by rank: result[i] is the old row of the entry that goes to row
 // i. Stable, entries whose rank matches no box last.
 std::vector<int> SortByRankOrder(const QStringList& entries, const QStringList& rankTags);
+std::vector<int> SortByRankOrder(const EntryList& entries, const QStringList& rankTags);
 
 enum class ListKind { Members, ClanWars };
 

@@ -1,6 +1,5 @@
 #include "list_find.h"
 
-#include <QStringListModel>
 #include <algorithm>
 #include <cstring>
 
@@ -38,7 +37,7 @@ QByteArray FoldForFind(QStringView text) {
     return out;
 }
 
-EntryFinder::EntryFinder(const QStringListModel& model, QObject* parent) : QObject(parent), model_(model) {
+EntryFinder::EntryFinder(const EntryListModel& model, QObject* parent) : QObject(parent), model_(model) {
     auto stale = [this] { stale_ = true; };
     connect(&model_, &QAbstractItemModel::rowsInserted, this, stale);
     connect(&model_, &QAbstractItemModel::rowsRemoved, this, stale);
@@ -53,17 +52,17 @@ void EntryFinder::prepare() {
 }
 
 void EntryFinder::rebuild() {
-    const QStringList& entries = model_.stringList();
+    const EntryList& entries = model_.entries();
     folded_.clear();
-    qsizetype total = 0;
-    for (const QString& e : entries) total += e.size() + 1;
+    const qsizetype total = entries.textLength() + entries.size();
     folded_.reserve(total + total / 8);
     offsets_.resize(entries.size() + 1);
-    for (qsizetype i = 0; i < entries.size(); ++i) {
-        offsets_[i] = folded_.size();
-        AppendFolded(folded_, entries[i]);
+    qsizetype i = 0;
+    entries.forEach([&](QStringView entry) {
+        offsets_[i++] = folded_.size();
+        AppendFolded(folded_, entry);
         folded_.append(kSeparator);
-    }
+    });
     offsets_[entries.size()] = folded_.size();
     stale_ = false;
 }

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-class QStringListModel;
+#include "platform/entry_list_model.h"
 
 namespace vl {
 
@@ -17,7 +17,7 @@ class EntryFinder : public QObject {
     Q_OBJECT
 
 public:
-    explicit EntryFinder(const QStringListModel& model, QObject* parent = nullptr);
+    explicit EntryFinder(const EntryListModel& model, QObject* parent = nullptr);
 
     // The first row from `start` on, wrapping round to the top, whose entry contains `text`;
     // -1 when none does. An empty text finds nothing.
@@ -33,7 +33,7 @@ private:
     int rowAt(qsizetype offset) const;
     qsizetype offsetOf(int row) const { return offsets_[row]; }
 
-    const QStringListModel& model_;
+    const EntryListModel& model_;
     bool stale_ = true;
     QByteArray folded_;               // every entry folded, each followed by kSeparator
     std::vector<qsizetype> offsets_;  // where each row starts in folded_, and one past the end

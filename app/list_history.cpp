@@ -1,7 +1,5 @@
 #include "list_history.h"
 
-#include <QStringListModel>
-
 namespace vl {
 
 // A step reaches into the history for the model, the selection and the flag that tells the
@@ -16,7 +14,7 @@ public:
 protected:
     virtual void forward() = 0;
     virtual void back() = 0;
-    QStringListModel& model() { return history_.model_; }
+    EntryListModel& model() { return history_.model_; }
     void select(int row) const { history_.select(row); }
     bool first_ = true;
 
@@ -118,31 +116,31 @@ private:
 
 class EntryHistory::ReplaceAll : public Step {
 public:
-    ReplaceAll(EntryHistory& h, const QString& text, QStringList after, int selectAfter, int selectBefore)
+    ReplaceAll(EntryHistory& h, const QString& text, EntryList after, int selectAfter, int selectBefore)
         : Step(h, text),
-          before_(h.model_.stringList()),
+          before_(h.model_.entries()),
           after_(std::move(after)),
           selectAfter_(selectAfter),
           selectBefore_(selectBefore) {}
 
 protected:
     void forward() override {
-        model().setStringList(after_);
+        model().setEntries(after_);
         select(selectAfter_);
     }
     void back() override {
-        model().setStringList(before_);
+        model().setEntries(before_);
         select(selectBefore_);
     }
 
 private:
-    QStringList before_;
-    QStringList after_;
+    EntryList before_;
+    EntryList after_;
     int selectAfter_;
     int selectBefore_;
 };
 
-EntryHistory::EntryHistory(QStringListModel& model, QObject* parent) : QObject(parent), model_(model) {
+EntryHistory::EntryHistory(EntryListModel& model, QObject* parent) : QObject(parent), model_(model) {
     // The view's own moves of rows while it sorts or lays out never reach the model, so any of
     // these signals outside a step is a change someone else made.
     connect(&model_, &QAbstractItemModel::rowsInserted, this, &EntryHistory::forgetAfterOutsideChange);
@@ -191,7 +189,11 @@ void EntryHistory::move(int from, int to, const QString& text) {
 
 void EntryHistory::replaceAll(const QStringList& entries, const QString& text, int selectAfter,
                               int selectBefore) {
-    push(new ReplaceAll(*this, text, entries, selectAfter, selectBefore));
+    replaceAll(EntryList(entries), text, selectAfter, selectBefore);
+}
+
+void EntryHistory::replaceAll(EntryList entries, const QString& text, int selectAfter, int selectBefore) {
+    push(new ReplaceAll(*this, text, std::move(entries), selectAfter, selectBefore));
 }
 
 }  // namespace vl

@@ -5,7 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 
-class QStringListModel;
+#include "platform/entry_list_model.h"
 
 namespace vl {
 
@@ -16,11 +16,11 @@ class EntryHistory : public QObject {
     Q_OBJECT
 
 public:
-    explicit EntryHistory(QStringListModel& model, QObject* parent = nullptr);
+    explicit EntryHistory(EntryListModel& model, QObject* parent = nullptr);
     ~EntryHistory() override;
 
     QUndoStack& stack() { return stack_; }
-    QStringListModel& model() { return model_; }
+    EntryListModel& model() { return model_; }
 
     // Called after a step with the row to select, -1 for none.
     void setSelect(std::function<void(int row)> select) { select_ = std::move(select); }
@@ -36,6 +36,7 @@ public:
     // the step is done, `selectBefore` when it is undone.
     void replaceAll(const QStringList& entries, const QString& text, int selectAfter = -1,
                     int selectBefore = -1);
+    void replaceAll(EntryList entries, const QString& text, int selectAfter = -1, int selectBefore = -1);
 
 private:
     class Step;
@@ -49,7 +50,7 @@ private:
     void forgetAfterOutsideChange();
     void select(int row) const;
 
-    QStringListModel& model_;
+    EntryListModel& model_;
     QUndoStack stack_;
     std::function<void(int row)> select_;
     bool applying_ = false;

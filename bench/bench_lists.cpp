@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QStringListModel>
 #include <QTest>
@@ -88,12 +89,26 @@ void BM_FindKeystroke_QListWidgetFindItems(benchmark::State& state) {
     }
 }
 
+// Qt's own string-list model in a plain list view.
+struct QtModelList {
+    std::unique_ptr<QListView> view = std::make_unique<QListView>();
+    QStringListModel model{Roster()};
+    QtModelList() {
+        view->setUniformItemSizes(true);
+        view->setModel(&model);
+        view->resize(241, 88);
+        view->show();
+        (void)QTest::qWaitForWindowExposed(view.get());
+        QApplication::processEvents();
+    }
+};
+
 void BM_FindKeystroke_ModelMatch(benchmark::State& state) {
-    OurList l;
-    QStringListModel& m = l.list->Model();
+    QtModelList l;
+    QStringListModel& m = l.model;
     for (auto _ : state) {
         const QModelIndexList found = m.match(m.index(0), Qt::DisplayRole, kLastMember, 1, Qt::MatchContains);
-        if (!found.isEmpty()) l.list->setCurrentIndex(found.first());
+        if (!found.isEmpty()) l.view->setCurrentIndex(found.first());
         QApplication::processEvents();
     }
 }
@@ -124,12 +139,12 @@ void BM_SortByRank_Ours(benchmark::State& state) {
 }
 
 void BM_Sort_QStringListModelSort(benchmark::State& state) {
-    OurList l;
+    QtModelList l;
     for (auto _ : state) {
-        l.list->Model().sort(0);
+        l.model.sort(0);
         QApplication::processEvents();
         state.PauseTiming();
-        l.list->Model().setStringList(Roster());
+        l.model.setStringList(Roster());
         QApplication::processEvents();
         state.ResumeTiming();
     }

@@ -84,34 +84,33 @@ mode_t NewFileMode() {
 
 }  // namespace
 
-void ContentHash::mix(std::uint64_t word) {
-    state_ = RotateLeft(state_ ^ (word * kMulA), 31) * kMulB;
+void ContentHash::mix(const char* block) {
+    for (int lane = 0; lane < kLanes; ++lane) {
+        std::uint64_t w;
+        std::memcpy(&w, block + 8 * lane, 8);
+        state_[lane] = RotateLeft(state_[lane] ^ (w * kMulA), 31) * kMulB;
+    }
 }
 
 void ContentHash::add(QByteArrayView bytes) {
     const char* p = bytes.data();
     qsizetype n = bytes.size();
     length_ += std::uint64_t(n);
-    while (pendingCount_ > 0 && pendingCount_ < 8 && n > 0) {
+    while (pendingCount_ > 0 && pendingCount_ < kBlock && n > 0) {
         pending_[pendingCount_++] = static_cast<unsigned char>(*p++);
         --n;
     }
-    if (pendingCount_ == 8) {
-        std::uint64_t w;
-        std::memcpy(&w, pending_, 8);
-        mix(w);
+    if (pendingCount_ == kBlock) {
+        mix(reinterpret_cast<const char*>(pending_));
         pendingCount_ = 0;
     }
-    for (; n >= 8; p += 8, n -= 8) {
-        std::uint64_t w;
-        std::memcpy(&w, p, 8);
-        mix(w);
-    }
+    for (; n >= kBlock; p += kBlock, n -= kBlock) mix(p);
     while (n-- > 0) pending_[pendingCount_++] = static_cast<unsigned char>(*p++);
 }
 
 std::uint64_t ContentHash::value() const {
-    std::uint64_t h = state_;
+    std::uint64_t h = state_[0];
+    for (int lane = 1; lane < kLanes; ++lane) h = RotateLeft(h ^ (state_[lane] * kMulA), 27) * kMulB;
     for (int i = 0; i < pendingCount_; ++i) h = RotateLeft(h ^ (pending_[i] * kMulA), 11) * kMulB;
     h ^= length_;
     h ^= h >> 33;
@@ -127,7 +126,7 @@ PathKind KindOfPath(const QString& path) {
     return Inspect(QFile::encodeName(path), st, error);
 }
 
-FileReadResult ReadRegularFile(const QString& path) {
+FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSlice) {
     FileReadResult r;
     const QByteArray native = QFile::encodeName(path);
     struct stat st;
@@ -151,12 +150,17 @@ FileReadResult ReadRegularFile(const QString& path) {
         ::close(fd);
         return r;
     }
-    // The size is a hint only: a file may grow while it is read.
+    // The size is a hint only: a file may grow while it is read. Each slice is hashed as soon
+    // as it is read, while it is still in the cache.
     qsizetype have = 0;
-    r.bytes.resize(std::max<qsizetype>(qsizetype(st.st_size) + 1, 4096));
+    ContentHash hash;
+    constexpr qsizetype kSlice = 1 << 18;
+    // Exactly the room the file needs: resize() would round it up to the next power of two.
+    r.bytes = QByteArray(std::max<qsizetype>(qsizetype(st.st_size) + 1, 4096), Qt::Uninitialized);
     for (;;) {
         if (have == r.bytes.size()) r.bytes.resize(r.bytes.size() * 2);
-        const ssize_t n = ::read(fd, r.bytes.data() + have, size_t(r.bytes.size() - have));
+        const ssize_t n =
+            ::read(fd, r.bytes.data() + have, size_t(std::min<qsizetype>(kSlice, r.bytes.size() - have)));
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) {
             r.error = errno;
@@ -165,11 +169,12 @@ FileReadResult ReadRegularFile(const QString& path) {
             return r;
         }
         if (n == 0) break;
+        const QByteArrayView slice(r.bytes.constData() + have, n);
+        hash.add(slice);
+        if (onSlice) onSlice(slice, have, qsizetype(st.st_size));
         have += n;
     }
     r.bytes.resize(have);
-    ContentHash hash;
-    hash.add(r.bytes);
     r.stamp = StampOf(st, hash.value());
     r.stamp.size = have;
     ::close(fd);
@@ -328,6 +333,46 @@ bool SafeFileWriter::commitInPlace() {
     inPlaceBytes_.clear();
     stamp_ = StampOf(st, hash_.value());
     return true;
+}
+
+SameBytesCheck::SameBytesCheck(const QString& path) {
+    const QByteArray native = QFile::encodeName(path);
+    struct stat st;
+    int error;
+    if (Inspect(native, st, error) != PathKind::RegularFile) return;
+    fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    if (fd_ < 0) return;
+    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd_);
+        fd_ = -1;
+        return;
+    }
+    size_ = std::int64_t(st.st_size);
+}
+
+SameBytesCheck::~SameBytesCheck() {
+    if (fd_ >= 0) ::close(fd_);
+}
+
+void SameBytesCheck::add(QByteArrayView bytes) {
+    if (fd_ < 0 || !same_) return;
+    if (offset_ + bytes.size() > size_) {
+        same_ = false;
+        return;
+    }
+    buffer_.resize(bytes.size());
+    qsizetype have = 0;
+    while (have < bytes.size()) {
+        const ssize_t n = ::pread(fd_, buffer_.data() + have, size_t(bytes.size() - have), offset_ + have);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            same_ = false;
+            return;
+        }
+        have += n;
+    }
+    same_ = std::memcmp(buffer_.constData(), bytes.data(), size_t(bytes.size())) == 0;
+    offset_ += bytes.size();
 }
 
 int WriteScratchFile(const QString& path, QByteArrayView bytes) {

@@ -4,6 +4,7 @@
 #include <QByteArrayView>
 #include <QString>
 #include <cstdint>
+#include <functional>
 
 namespace vl {
 
@@ -37,11 +38,16 @@ public:
     std::uint64_t value() const;
 
 private:
-    void mix(std::uint64_t word);
+    // Four lanes, each fed every fourth word, so that the multiplications of one block do not
+    // wait on each other: a million-member roster is hashed at the speed memory gives it.
+    static constexpr int kLanes = 4;
+    static constexpr int kBlock = 8 * kLanes;
+    void mix(const char* block);
 
-    std::uint64_t state_ = 0x9E3779B97F4A7C15ull;
+    std::uint64_t state_[kLanes] = {0x9E3779B97F4A7C15ull, 0xBF58476D1CE4E5B9ull, 0x94D049BB133111EBull,
+                                    0x2545F4914F6CDD1Dull};
     std::uint64_t length_ = 0;
-    unsigned char pending_[8] = {};
+    unsigned char pending_[kBlock] = {};
     int pendingCount_ = 0;
 };
 
@@ -57,7 +63,11 @@ struct FileReadResult {
 
     bool ok() const { return error == 0 && (kind == PathKind::RegularFile || kind == PathKind::Missing); }
 };
-FileReadResult ReadRegularFile(const QString& path);
+// `onSlice`, when given, sees each slice of the file as it is read (its bytes and where they
+// start), while they are still in the cache, so that whoever parses the file need not walk it
+// again; `sizeHint` is the file's size as it stood when reading began.
+using ReadSliceHandler = std::function<void(QByteArrayView slice, qsizetype offset, qsizetype sizeHint)>;
+FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSlice = {});
 
 // The stamp of the file as it is on disk now; reads the file to hash it.
 FileReadResult StampOfFile(const QString& path);
@@ -111,6 +121,29 @@ private:
     std::int64_t written_ = 0;
     ContentHash hash_;
     FileStamp stamp_;
+};
+
+// Tells whether a stream of bytes, given slice by slice, is exactly what a regular file holds,
+// reading the file alongside into one small buffer rather than whole.
+class SameBytesCheck {
+public:
+    explicit SameBytesCheck(const QString& path);
+    ~SameBytesCheck();
+    SameBytesCheck(const SameBytesCheck&) = delete;
+    SameBytesCheck& operator=(const SameBytesCheck&) = delete;
+
+    void add(QByteArrayView bytes);
+    // A regular file with at least one byte stood at the path and could be read.
+    bool hadBytes() const { return fd_ >= 0 && size_ > 0; }
+    // Every byte given so far matches the file, and the file holds no more.
+    bool same() const { return fd_ >= 0 && same_ && offset_ == size_; }
+
+private:
+    int fd_ = -1;
+    std::int64_t size_ = 0;
+    std::int64_t offset_ = 0;
+    bool same_ = true;
+    QByteArray buffer_;
 };
 
 // Writes a new scratch file that needs no durability (a private copy), every write checked.

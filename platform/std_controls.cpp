@@ -62,10 +62,10 @@ void ListBox::AddItems(const QStringList& items) {
         model_.setStringList(items);
         return;
     }
-    QStringList all = model_.stringList();
-    all.append(items);
+    EntryList all = model_.entries();
+    for (const QString& item : items) all.append(item);
     const int keep = ListIndex();
-    model_.setStringList(all);
+    model_.setEntries(std::move(all));
     SetListIndex(keep);
 }
 

@@ -5,8 +5,9 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPlainTextEdit>
-#include <QStringListModel>
 #include <functional>
+
+#include "platform/entry_list_model.h"
 
 namespace vl {
 
@@ -48,8 +49,8 @@ private:
     QString setText_;
 };
 
-// An unsorted list box: a view over a string-list model, so a million entries cost what they
-// must and no more.
+// An unsorted list box: a view over a compact model of its entries, so a million entries cost
+// what they must and no more.
 class ListBox : public QListView {
     Q_OBJECT
 public:
@@ -64,8 +65,11 @@ public:
     int ListIndex() const;
     void SetListIndex(int index);
     QStringList Items() const { return model_.stringList(); }
+    // Every entry at once without decoding any: what a load puts in, what a save writes out.
+    const EntryList& Entries() const { return model_.entries(); }
+    void SetEntries(EntryList entries) { model_.setEntries(std::move(entries)); }
     // The entries themselves, for code that changes them in steps of its own.
-    QStringListModel& Model() { return model_; }
+    EntryListModel& Model() { return model_; }
     // An entry is open for editing in place.
     bool IsEditing() const { return state() == EditingState; }
 
@@ -84,7 +88,7 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
-    QStringListModel model_;
+    EntryListModel model_;
 };
 
 // A drop-down list that offers a choice only: no typing.

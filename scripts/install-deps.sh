@@ -8,6 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
+  libcsv-dev
   fonts-liberation2 fonts-dejavu-core
   xvfb xauth xdotool x11-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi

@@ -275,7 +275,8 @@ TEST_F(ListActionsTest, ContextMenuShowsEachCommandWithItsKey) {
     shown.removeAt(1);
     EXPECT_EQ(shown, (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Move Up | Alt+Up",
                                   "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
-                                  "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F"}));
+                                  "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F",
+                                  "Restore an earlier version… | ", "Export… | ", "Import… | "}));
     // Chosen from the menu with the keyboard: Delete, the fourth command.
     for (int i = 0; i < 2; ++i) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);

@@ -160,8 +160,8 @@ TEST(Copy, EveryEntryALine) {
 }
 
 TEST(Find, FirstMatchIgnoringCaseWrappingRound) {
-    QStringListModel model({"Name: Anna | Rank: [K]", "Name: BOB | Rank: [CL]", "Name: Ærle | Rank: [K]",
-                            "Name: bobby | Rank: "});
+    EntryListModel model({"Name: Anna | Rank: [K]", "Name: BOB | Rank: [CL]", "Name: Ærle | Rank: [K]",
+                          "Name: bobby | Rank: "});
     EntryFinder finder(model);
     struct Case {
         const char* name;
@@ -218,7 +218,7 @@ TEST(History, EveryStepUndoesAndRedoes) {
         {"replace all", [](EntryHistory& h) { h.replaceAll({"z"}, "Import", 0, -1); }, {"z"}, 0},
     };
     for (const Case& c : cases) {
-        QStringListModel model(start);
+        EntryListModel model(start);
         EntryHistory history(model);
         int selected = -2;
         history.setSelect([&](int row) { selected = row; });
@@ -238,7 +238,7 @@ TEST(History, MovesNearAndFar) {
     for (const int far : {3, 65, 66, 200}) {
         QStringList start;
         for (int i = 0; i <= far; ++i) start.append(QString::number(i));
-        QStringListModel model(start);
+        EntryListModel model(start);
         EntryHistory history(model);
         history.move(0, far, "Move");
         QStringList down = start;
@@ -255,7 +255,7 @@ TEST(History, MovesNearAndFar) {
 }
 
 TEST(History, StepsThatChangeNothingAreNotKept) {
-    QStringListModel model({"a", "b"});
+    EntryListModel model({"a", "b"});
     EntryHistory history(model);
     history.edit(0, "a", "Edit");
     history.move(0, 0, "Move");
@@ -267,7 +267,7 @@ TEST(History, StepsThatChangeNothingAreNotKept) {
 }
 
 TEST(History, AChangeBehindItsBackForgetsTheSteps) {
-    QStringListModel model({"a", "b"});
+    EntryListModel model({"a", "b"});
     EntryHistory history(model);
     history.remove(0, "Delete");
     ASSERT_TRUE(history.stack().canUndo());
@@ -277,7 +277,7 @@ TEST(History, AChangeBehindItsBackForgetsTheSteps) {
 
 TEST(History, ManyStepsUndoneLeaveTheListExactly) {
     const QStringList start = {"Name: A | Rank: [K]", "Name: B | Rank: ", "", "x"};
-    QStringListModel model(start);
+    EntryListModel model(start);
     EntryHistory history(model);
     history.append({"Name: C | Rank: [P]"}, "Add");
     history.move(4, 0, "Move");

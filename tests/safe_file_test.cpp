@@ -18,7 +18,7 @@ TEST(ContentHash, SameBytesSameHashHoweverTheyArrive) {
     for (char& c : bytes) c = char(random());
     ContentHash whole;
     whole.add(bytes);
-    for (int cut : {1, 3, 7, 8, 9, 4096, 10006}) {
+    for (int cut : {1, 3, 7, 8, 9, 31, 32, 33, 4096, 10006}) {
         ContentHash pieces;
         for (qsizetype at = 0; at < bytes.size(); at += cut)
             pieces.add(QByteArrayView(bytes).sliced(at, std::min<qsizetype>(cut, bytes.size() - at)));

@@ -1,0 +1,210 @@
+#include "csv_exchange.h"
+
+#include <csv.h>
+
+#include <QStringDecoder>
+#include <vector>
+
+#include "platform/codepage.h"
+
+namespace vl {
+namespace {
+
+const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
+
+void AppendField(QByteArray& out, QStringView text) {
+    const QByteArray utf8 = text.toUtf8();
+    // Every field quoted: leading blanks, commas, quotes and line breaks all survive a
+    // spreadsheet that way.
+    const size_t need = csv_write(nullptr, 0, utf8.constData(), size_t(utf8.size()));
+    const qsizetype at = out.size();
+    out.resize(at + qsizetype(need));
+    csv_write(out.data() + at, need, utf8.constData(), size_t(utf8.size()));
+}
+
+// A field as libcsv hands it over; `present` is false for an empty field that was not quoted.
+struct Field {
+    QByteArray bytes;
+    bool present = false;
+};
+using Row = std::vector<Field>;
+
+struct Reader {
+    std::vector<Row> rows;
+    Row row;
+    int line = 1;          // the line being fed
+    int rowStartLine = 1;  // where the row under way began
+    bool blankRow = true;
+
+    static void OnField(void* s, size_t len, void* data) {
+        auto* r = static_cast<Reader*>(data);
+        Field f;
+        if (s) {
+            f.bytes = QByteArray(static_cast<const char*>(s), qsizetype(len));
+            f.present = true;
+        }
+        if (f.present) r->blankRow = false;
+        r->row.push_back(std::move(f));
+    }
+    static void OnRowEnd(int, void* data) {
+        auto* r = static_cast<Reader*>(data);
+        if (!r->blankRow) r->rows.push_back(std::move(r->row));
+        r->row.clear();
+        r->blankRow = true;
+        r->rowStartLine = r->line + 1;
+    }
+};
+
+int IsNeverSpace(unsigned char) {
+    return 0;  // blanks belong to the field, as RFC 4180 has them
+}
+
+// The separator a file uses, told from its first line: the most frequent of the three.
+char GuessSeparator(QByteArrayView bytes) {
+    qsizetype end = 0;
+    while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+    const QByteArrayView first = bytes.first(end);
+    const qsizetype commas = first.count(','), semis = first.count(';'), tabs = first.count('\t');
+    if (semis > commas && semis >= tabs) return ';';
+    if (tabs > commas && tabs > semis) return '\t';
+    return ',';
+}
+
+// The file's text as UTF-8 bytes, and whether it could be taken as text at all.
+QByteArray AsUtf8(QByteArrayView bytes) {
+    if (bytes.startsWith(kUtf8Bom)) return bytes.sliced(3).toByteArray();
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        QStringDecoder utf16(QStringConverter::Utf16, QStringConverter::Flag::ConvertInitialBom);
+        return QString(utf16.decode(bytes)).toUtf8();
+    }
+    // Qt 6.4's decoder does not always flag a bad sequence, but it always replaces it.
+    const QString text = QString::fromUtf8(bytes);
+    if (!text.contains(QChar::ReplacementCharacter) || bytes.contains("\xEF\xBF\xBD"))
+        return bytes.toByteArray();
+    // Not UTF-8: a spreadsheet saving for this desktop's code page.
+    return DecodeAnsi(bytes).toUtf8();
+}
+
+QString Key(const QByteArray& header) {
+    return QString::fromUtf8(header).trimmed().toCaseFolded();
+}
+
+int ColumnOf(const Row& header, std::initializer_list<const char*> names) {
+    for (const char* name : names) {
+        for (size_t i = 0; i < header.size(); ++i) {
+            if (Key(header[i].bytes) == QString::fromLatin1(name).toCaseFolded()) return int(i);
+        }
+    }
+    return -1;
+}
+
+}  // namespace
+
+QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringList& rankTags) {
+    QByteArray out = kUtf8Bom;
+    out += kind == ListKind::Members ? "Name,Rank,Entry\r\n" : "Clan Name,Clan Tag,Entry\r\n";
+    for (const QString& entry : entries) {
+        QString first, second;
+        if (kind == ListKind::Members) {
+            if (const auto m = ParseMemberEntry(entry, rankTags)) first = m->name, second = m->rank;
+        } else if (const auto w = ParseClanWarEntry(entry)) {
+            first = w->name, second = w->tag;
+        }
+        AppendField(out, first);
+        out += ',';
+        AppendField(out, second);
+        out += ',';
+        AppendField(out, entry);
+        out += "\r\n";
+    }
+    return out;
+}
+
+CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank) {
+    CsvImport result;
+    const QByteArray bytes = AsUtf8(raw);
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+        // Lines end as the reader ends them: at LF, CR LF or a lone CR.
+        const QByteArrayView before = QByteArrayView(bytes).first(nul);
+        const int line = int(before.count('\n') + before.count('\r') - before.count("\r\n")) + 1;
+        result.error =
+            QStringLiteral("Line %1 holds bytes that are not text, so this is not a CSV file.").arg(line);
+        return result;
+    }
+    result.separator = GuessSeparator(bytes);
+
+    csv_parser parser;
+    csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL);
+    csv_set_delim(&parser, static_cast<unsigned char>(result.separator));
+    csv_set_space_func(&parser, IsNeverSpace);
+    Reader reader;
+    // Fed a line at a time, so that a fault can be named by its line.
+    bool failed = false;
+    qsizetype at = 0;
+    while (at < bytes.size() && !failed) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (end < bytes.size())
+            end += (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+        const size_t n = size_t(end - at);
+        failed =
+            csv_parse(&parser, bytes.constData() + at, n, Reader::OnField, Reader::OnRowEnd, &reader) != n;
+        if (!failed) ++reader.line;
+        at = end;
+    }
+    if (!failed && csv_fini(&parser, Reader::OnField, Reader::OnRowEnd, &reader) != 0) {
+        failed = true;
+        reader.line = reader.rowStartLine;
+        result.error = QStringLiteral("Line %1 opens a quoted field that is never closed.").arg(reader.line);
+    } else if (failed) {
+        result.error =
+            QStringLiteral("Line %1 is not valid CSV: a quote stands where a field cannot hold one.")
+                .arg(reader.line);
+    }
+    csv_free(&parser);
+    if (failed) return result;
+
+    if (reader.rows.empty()) {
+        result.error = QStringLiteral("The file is empty: line 1 should name the columns.");
+        return result;
+    }
+    const Row& header = reader.rows.front();
+    const int entryCol = ColumnOf(header, {"Entry"});
+    const int nameCol =
+        kind == ListKind::Members ? ColumnOf(header, {"Name"}) : ColumnOf(header, {"Clan Name", "Name"});
+    const int secondCol =
+        kind == ListKind::Members ? ColumnOf(header, {"Rank"}) : ColumnOf(header, {"Clan Tag", "Tag"});
+    if (entryCol < 0 && nameCol < 0) {
+        result.error =
+            kind == ListKind::Members
+                ? QStringLiteral("Line 1 names no Name or Entry column, so there is nothing to import.")
+                : QStringLiteral("Line 1 names no Clan Name or Entry column, so there is nothing to import.");
+        return result;
+    }
+    auto field = [](const Row& row, int col) -> const Field* {
+        return col >= 0 && size_t(col) < row.size() ? &row[size_t(col)] : nullptr;
+    };
+    for (size_t i = 1; i < reader.rows.size(); ++i) {
+        const Row& row = reader.rows[i];
+        // The Entry column wins, even empty, unless the row was filled in by hand with only a name.
+        const Field* e = field(row, entryCol);
+        const Field* n = field(row, nameCol);
+        const QString name = n ? QString::fromUtf8(n->bytes).trimmed() : QString();
+        if (e && e->present && (!e->bytes.isEmpty() || name.isEmpty())) {
+            result.entries.append(QString::fromUtf8(e->bytes));
+            continue;
+        }
+        if (name.isEmpty()) continue;
+        const Field* s = field(row, secondCol);
+        const QString second = s ? QString::fromUtf8(s->bytes).trimmed() : QString();
+        if (kind == ListKind::Members) {
+            result.entries.append(MemberEntryText({name, secondCol >= 0 ? second : chosenRank}));
+        } else {
+            result.entries.append(ClanWarEntryText({name, second}));
+        }
+    }
+    result.ok = true;
+    return result;
+}
+
+}  // namespace vl

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <QStringList>
+
+#include "app/list_entries.h"
+
+namespace vl {
+
+// The mapping between list entries and the rows of a CSV file; reading and writing the CSV
+// itself is libcsv's.
+
+// UTF-8 with a byte-order mark (so that spreadsheets take it as UTF-8), a header row, CR LF
+// after every row. Members: Name,Rank,Entry; clan wars: Clan Name,Clan Tag,Entry. Name and
+// rank (or clan name and tag) come from entries of the Add form and are empty for others;
+// Entry always holds the whole entry.
+QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringList& rankTags = {});
+
+struct CsvImport {
+    bool ok = false;
+    // For the user, naming the line at fault.
+    QString error;
+    QStringList entries;
+    char separator = ',';
+};
+
+// Reads our own export (its Entry column taken exactly as it stands) or a spreadsheet's CSV
+// with a Name column (members: and perhaps Rank; clan wars: Clan Name and perhaps Clan Tag):
+// comma, semicolon or tab separated, UTF-8 with or without a byte-order mark, UTF-16 with one,
+// or else the 8-bit code page. A member row without a rank column gets `chosenRank`.
+CsvImport ImportCsv(QByteArrayView bytes, ListKind kind, const QString& chosenRank = {});
+
+}  // namespace vl

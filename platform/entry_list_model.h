@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QAbstractListModel>
+#include <QStringList>
+
+#include "platform/entry_list.h"
+
+namespace vl {
+
+// The model behind a list box: an EntryList shown one entry per row, decoded only for the rows
+// a view asks for. It answers as Qt's string-list model does, so that views, editors and drags
+// work as they always have.
+class EntryListModel : public QAbstractListModel {
+    Q_OBJECT
+
+public:
+    explicit EntryListModel(QObject* parent = nullptr) : QAbstractListModel(parent) {}
+    explicit EntryListModel(const QStringList& entries, QObject* parent = nullptr);
+
+    int rowCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+    bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    Qt::ItemFlags flags(const QModelIndex& index) const override;
+    bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool removeRows(int row, int count, const QModelIndex& parent = {}) override;
+    bool moveRows(const QModelIndex& sourceParent, int sourceRow, int count,
+                  const QModelIndex& destinationParent, int destinationChild) override;
+    Qt::DropActions supportedDropActions() const override;
+
+    const EntryList& entries() const { return entries_; }
+    void setEntries(EntryList entries);
+    QStringList stringList() const { return entries_.toStringList(); }
+    void setStringList(const QStringList& entries) { setEntries(EntryList(entries)); }
+
+private:
+    EntryList entries_;
+};
+
+}  // namespace vl

@@ -1,0 +1,214 @@
+// Lists out to CSV and back: our own export comes back byte for byte, a spreadsheet's CSV
+// comes in by its Name column, and a broken file is refused by its line, the list untouched.
+#include "app/csv_exchange.h"
+
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QStringEncoder>
+
+#include "app/import_dialog.h"
+#include "app/list_actions.h"
+#include "app/list_exchange.h"
+#include "main_window_fixture.h"
+
+namespace vl {
+namespace {
+
+const QStringList kTags = {"[CL]", "[CL2]", "[K]", "[P]", "[I]"};
+
+TEST(CsvExchange, ExportIsUtf8WithAHeaderAndEveryFieldQuoted) {
+    EXPECT_EQ(
+        ExportCsv({"Name: Ann, \"the\" é | Rank: [K]", "loose € line"}, ListKind::Members, kTags),
+        QByteArray("\xEF\xBB\xBFName,Rank,Entry\r\n"
+                   "\"Ann, \"\"the\"\" \xC3\xA9\",\"[K]\",\"Name: Ann, \"\"the\"\" \xC3\xA9 | Rank: [K]\"\r\n"
+                   "\"\",\"\",\"loose \xE2\x82\xAC line\"\r\n"));
+    EXPECT_EQ(
+        ExportCsv({"Clan Name: Wolves | Clan Tag: [W]"}, ListKind::ClanWars),
+        QByteArray(
+            "\xEF\xBB\xBF"
+            "Clan Name,Clan Tag,Entry\r\n\"Wolves\",\"[W]\",\"Clan Name: Wolves | Clan Tag: [W]\"\r\n"));
+}
+
+TEST(CsvExchange, AwkwardEntriesComeBackExactly) {
+    const QStringList awkward = {
+        "Name: A, B | Rank: [CL]",
+        "Name: \"Quoted\" | Rank: [K]",
+        "Name: two\r\nlines | Rank: [P]",
+        "Name: lone\nfeed and lone\rreturn | Rank: [I]",
+        "   leading blanks",
+        "trailing blanks   ",
+        "Name: Élodie € | Rank: [CL2]",
+        "Name: x | Rank: y | Rank: [CL]",
+        "",
+        "Name:  | Rank: ",
+        "\"",
+        ";;\t,",
+        "=1+1",
+    };
+    for (ListKind kind : {ListKind::Members, ListKind::ClanWars}) {
+        const CsvImport back = ImportCsv(ExportCsv(awkward, kind, kTags), kind, "[CL]");
+        ASSERT_TRUE(back.ok) << back.error.toStdString();
+        EXPECT_EQ(back.entries, awkward);
+    }
+}
+
+TEST(CsvExchange, SpreadsheetFilesComeInByTheirNameColumn) {
+    auto utf16 = [](const QString& text) {
+        QStringEncoder enc(QStringConverter::Utf16LE, QStringConverter::Flag::WriteBom);
+        return QByteArray(enc.encode(text));
+    };
+    struct Case {
+        const char* name;
+        ListKind kind;
+        QByteArray file;
+        QStringList entries;
+    };
+    const Case cases[] = {
+        {"semicolons and a byte-order mark",
+         ListKind::Members,
+         "\xEF\xBB\xBFName;Rank\r\nAnn;[K]\r\n\"Bob; jr\";[CL]\r\n;\r\n  Cid  ; [I] \r\n",
+         {"Name: Ann | Rank: [K]", "Name: Bob; jr | Rank: [CL]", "Name: Cid | Rank: [I]"}},
+        {"tabs, other columns, no rank column",
+         ListKind::Members,
+         "Level\tname\tClass\n12\tAnn\tMage\n3\tBob\t\n",
+         {"Name: Ann | Rank: [P]", "Name: Bob | Rank: [P]"}},
+        {"the 8-bit code page", ListKind::Members, "Name,Rank\r\nJos\xE9,\x80\r\n", {"Name: José | Rank: €"}},
+        {"UTF-16 with its mark",
+         ListKind::Members,
+         utf16("Name\tRank\r\nŁukasz\t[K]\r\n"),
+         {"Name: Łukasz | Rank: [K]"}},
+        {"a name typed under our own export",
+         ListKind::Members,
+         "Name,Rank,Entry\r\nAnn,[K],\r\n,,\"kept\"\r\n",
+         {"Name: Ann | Rank: [K]", "kept"}},
+        {"clan wars",
+         ListKind::ClanWars,
+         "Clan Name;Clan Tag\nWolves;[W]\nBears;\n",
+         {"Clan Name: Wolves | Clan Tag: [W]", "Clan Name: Bears | Clan Tag: "}},
+        {"a single column, no separator",
+         ListKind::Members,
+         "Name\rAnn\rBob",
+         {"Name: Ann | Rank: [P]", "Name: Bob | Rank: [P]"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvImport r = ImportCsv(c.file, c.kind, "[P]");
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.entries, c.entries);
+    }
+}
+
+TEST(CsvExchange, BrokenFilesAreRefusedNamingTheLine) {
+    const std::pair<QByteArray, const char*> cases[] = {
+        {"Name,Rank\r\nAnn,[K]\r\n\"Bob,[CL]\r\nCid,[I]\r\n",
+         "Line 3 opens a quoted field that is never closed"},
+        {"Name,Rank\nAn\"n,[K]\n", "Line 2 is not valid CSV"},
+        {"Name,Rank\n\"Ann\"x,[K]\n", "Line 2 is not valid CSV"},
+        {"Member,Level\nAnn,3\n", "Line 1 names no Name or Entry column"},
+        {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Line 3 holds bytes that are not text"},
+        {"", "line 1 should name the columns"},
+    };
+    for (const auto& [file, said] : cases) {
+        const CsvImport r = ImportCsv(file, ListKind::Members);
+        EXPECT_FALSE(r.ok) << said;
+        EXPECT_TRUE(r.error.contains(QString::fromUtf8(said))) << r.error.toStdString();
+        EXPECT_TRUE(r.entries.isEmpty());
+    }
+}
+
+class ListExchangeTest : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        SetFileChooser([this](bool, const QString&, const QString&) { return chosen_; });
+    }
+    void TearDown() override {
+        SetFileChooser({});
+        MainWindowTest::TearDown();
+    }
+    QString chosen_;
+};
+
+TEST_F(ListExchangeTest, ExportThenImportReplacesAsOneUndoableStep) {
+    const QByteArray wars = "Clan Name: A, \"B\" | Clan Tag: [\xE9]\r\nloose\nline\r\n";
+    ASSERT_TRUE(WriteBytes(path("ClanWars.dat"), wars));
+    open().activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    showTab(2);
+    auto* list = ctl<ListBox>("lstClanWars");
+    auto* exchange = list->findChild<ListExchange*>();
+    ASSERT_NE(exchange, nullptr);
+    const QStringList original = list->Items();
+
+    chosen_ = dir_.filePath("wars.csv");
+    exchange->exportAction()->trigger();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Exported");
+    list->AddItem("Clan Name: C | Clan Tag: [C]");
+    const QStringList before = list->Items();
+
+    exchange->importAction()->trigger();
+    ImportDialog* dialog = exchange->importDialog();
+    ASSERT_NE(dialog, nullptr);
+    QTRY_VERIFY(dialog->isVisible());
+    ASSERT_EQ(dialog->previewList()->count(), 2);
+    EXPECT_EQ(dialog->previewList()->item(1)->text(), QString("loose") + QChar(0x240A) + "line");
+    QTest::mouseClick(dialog->replaceButton(), Qt::LeftButton);
+    EXPECT_EQ(list->Items(), original);
+    EXPECT_EQ(ReadBytes(path("ClanWars.dat")), wars);  // nothing written until Save
+    click("cmdSaveClanWar");
+    EXPECT_EQ(ReadBytes(path("ClanWars.dat")), wars);
+
+    form_->activateWindow();
+    QTRY_VERIFY(form_->isActiveWindow());
+    list->setFocus();
+    QTest::keyClick(list, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->Items(), before);
+}
+
+TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
+    QByteArray csv = "Name;Rank\r\n";
+    for (int i = 0; i < 12; ++i) csv += "\xC5\x81ukasz " + QByteArray::number(i) + ";[K]\r\n";
+    chosen_ = dir_.filePath("sheet.csv");
+    ASSERT_TRUE(WriteBytes(chosen_, csv));
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    open();
+    showTab(1);
+    auto* list = ctl<ListBox>("lstMembers");
+    auto* exchange = list->findChild<ListExchange*>();
+    exchange->importAction()->trigger();
+    ImportDialog* dialog = exchange->importDialog();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->previewList()->count(), 10);
+    EXPECT_EQ(dialog->previewList()->item(0)->text(), "Name: ?ukasz 0 | Rank: [K]");
+    EXPECT_EQ(dialog->findChildren<QLabel*>()[0]->text(),
+              "12 entries will come in from " + QDir::toNativeSeparators(chosen_) + ".");
+    QTest::mouseClick(dialog->appendButton(), Qt::LeftButton);
+    ASSERT_EQ(list->Items().size(), 13);
+    EXPECT_EQ(list->Items()[1], QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));
+}
+
+TEST_F(ListExchangeTest, BrokenFileNamesTheLineAndLeavesTheList) {
+    chosen_ = dir_.filePath("broken.csv");
+    ASSERT_TRUE(WriteBytes(chosen_, "Name,Rank\r\nAnn,[K]\r\n\"Bob,[CL]\r\n"));
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    open();
+    showTab(1);
+    auto* list = ctl<ListBox>("lstMembers");
+    auto* exchange = list->findChild<ListExchange*>();
+    exchange->importAction()->trigger();
+    EXPECT_EQ(exchange->importDialog(), nullptr);
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Not imported");
+    EXPECT_TRUE(messages_[0].text.contains("Line 3 opens a quoted field that is never closed"))
+        << messages_[0].text.toStdString();
+    EXPECT_TRUE(messages_[0].text.endsWith("The member list was left as it was."))
+        << messages_[0].text.toStdString();
+    EXPECT_EQ(list->Items(), QStringList{"Name: Ann | Rank: [K]"});
+    EXPECT_FALSE(list->findChild<ListActions*>()->history().stack().canUndo());
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,0 +1,111 @@
+// The compact list of entries behind the list boxes: split exactly as the list file rules
+// say, changed exactly as a string list would be, and answering views as Qt's own string-list
+// model does.
+#include "platform/entry_list.h"
+
+#include <gtest/gtest.h>
+
+#include <QStringListModel>
+
+#include "platform/entry_list_model.h"
+
+namespace vl {
+namespace {
+
+TEST(EntryList, SplitsAsTheListFileRulesSay) {
+    const std::pair<QByteArray, QStringList> cases[] = {
+        {"", {}},
+        {"A", {"A"}},
+        {"A\r\nB", {"A", "B"}},  // a last line without terminator
+        {"A\r\n\r\nB\r\n", {"A", "", "B"}},
+        {"lone\nfeed\r\n", {"lone\nfeed"}},  // a lone LF belongs to the entry
+        {"A\rB\r", {"A", "B"}},
+        {"\r\n", {""}},
+        {"\x80\xe9\x81\r\n", {QString(QChar(0x20AC)) + QChar(0xE9) + QChar(0x81)}},
+    };
+    for (const auto& [bytes, entries] : cases) {
+        const EntryList list = EntryList::FromListFile(bytes);
+        EXPECT_EQ(list.toStringList(), entries) << bytes.toStdString();
+        EXPECT_EQ(list.isEmpty(), entries.isEmpty());
+        QByteArray back;
+        for (qsizetype i = 0; i < list.size(); ++i) list.appendAnsi(i, back), back += "\r\n";
+        EXPECT_EQ(EntryList::FromListFile(back).toStringList(), entries) << bytes.toStdString();
+    }
+}
+
+TEST(EntryList, SplitWhileReadingGivesTheSameEntriesWhereverTheSlicesEnd) {
+    const QByteArray bytes = "A\r\n\r\nlone\nfeed\r\rB\r\n\nC\r\nlast";
+    const QStringList whole = EntryList::FromListFile(bytes).toStringList();
+    ASSERT_EQ(whole, (QStringList{"A", "", "lone\nfeed", "", "B", "\nC", "last"}));
+    for (qsizetype cut = 1; cut <= bytes.size(); ++cut) {
+        EntryList::Splitter splitter;
+        for (qsizetype at = 0; at < bytes.size(); at += cut)
+            splitter.feed(QByteArrayView(bytes).sliced(at, std::min(cut, bytes.size() - at)), at,
+                          bytes.size());
+        EXPECT_EQ(splitter.finish(bytes).toStringList(), whole) << "slices of " << cut;
+    }
+}
+
+TEST(EntryList, ChangesAsAStringListWouldAndCopiesStandApart) {
+    EntryList list = EntryList::FromListFile("A\r\nB\r\nC\r\nD\r\n");
+    QStringList ref = {"A", "B", "C", "D"};
+    const EntryList before = list;
+    list.insert(1, QStringLiteral("Łukasz"));  // kept exactly until a save writes it
+    ref.insert(1, QStringLiteral("Łukasz"));
+    list.replace(3, "c2");
+    ref.replace(3, "c2");
+    list.replace(1, "again");
+    ref.replace(1, "again");
+    list.remove(0);
+    ref.removeAt(0);
+    list.move(0, 1, 3);  // down: before the entry now at row 3
+    ref.move(0, 2);
+    list.move(3, 1, 0);  // up
+    ref.move(3, 0);
+    list.append("");
+    ref.append("");
+    EXPECT_EQ(list.toStringList(), ref);
+    EXPECT_EQ(before.toStringList(), (QStringList{"A", "B", "C", "D"}));
+    EXPECT_EQ(list.permuted({4, 0, 3, 1, 2}).toStringList(),
+              (QStringList{ref[4], ref[0], ref[3], ref[1], ref[2]}));
+    QByteArray stored;
+    list.appendAnsi(list.size() - 1, stored);
+    EntryList wide(QStringList{QStringLiteral("Łx€")});
+    wide.appendAnsi(0, stored);
+    EXPECT_EQ(stored, "?x\x80");
+}
+
+TEST(EntryListModel, AnswersAsQtsStringListModel) {
+    const QStringList start = {"a", "b", "c", "d", "e"};
+    EntryListModel ours(start);
+    QStringListModel qt(start);
+    for (int row : {-1, 0, 4, 5}) {
+        const QModelIndex o = ours.index(row), q = qt.index(row);
+        EXPECT_EQ(o.data(), q.data()) << row;
+        EXPECT_EQ(ours.flags(o), qt.flags(q)) << row;
+    }
+    struct Move {
+        int from, count, to;
+    };
+    for (const Move& m : {Move{0, 1, 3}, Move{4, 1, 0}, Move{1, 2, 5}, Move{2, 1, 2}, Move{2, 1, 3},
+                          Move{3, 1, 9}, Move{-1, 1, 0}}) {
+        EXPECT_EQ(ours.moveRows({}, m.from, m.count, {}, m.to), qt.moveRows({}, m.from, m.count, {}, m.to))
+            << m.from << " " << m.to;
+        EXPECT_EQ(ours.stringList(), qt.stringList()) << m.from << " " << m.to;
+    }
+    EXPECT_EQ(ours.insertRows(2, 2), qt.insertRows(2, 2));
+    EXPECT_EQ(ours.insertRows(99, 1), qt.insertRows(99, 1));
+    int oursChanged = 0, qtChanged = 0;
+    QObject::connect(&ours, &QAbstractItemModel::dataChanged, [&] { ++oursChanged; });
+    QObject::connect(&qt, &QAbstractItemModel::dataChanged, [&] { ++qtChanged; });
+    for (int i = 0; i < 2; ++i) EXPECT_EQ(ours.setData(ours.index(2), "x"), qt.setData(qt.index(2), "x"));
+    EXPECT_EQ(oursChanged, qtChanged);  // the same text again is no change
+    EXPECT_EQ(ours.removeRows(0, 2), qt.removeRows(0, 2));
+    EXPECT_EQ(ours.removeRows(5, 9), qt.removeRows(5, 9));
+    EXPECT_EQ(ours.stringList(), qt.stringList());
+    EXPECT_EQ(ours.rowCount(), qt.rowCount());
+    EXPECT_TRUE(ours.supportedDropActions() & Qt::MoveAction);
+}
+
+}  // namespace
+}  // namespace vl
