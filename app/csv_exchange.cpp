@@ -12,8 +12,30 @@ namespace {
 
 const QByteArray kUtf8Bom = "\xEF\xBB\xBF";
 
-void AppendField(QByteArray& out, QStringView text) {
-    const QByteArray utf8 = text.toUtf8();
+// A spreadsheet runs a cell that starts with one of these as a formula, and a member name pasted
+// from a chat can be "=HYPERLINK(...)". Such a cell is written with a leading apostrophe, which
+// spreadsheets take as "this is text"; apostrophes already in front count too, so that reading
+// it back can take exactly one away and every entry returns as it was.
+bool OpensAFormula(QStringView text) {
+    qsizetype i = 0;
+    while (i < text.size() && text[i] == QLatin1Char('\'')) ++i;
+    if (i == text.size()) return false;
+    const QChar c = text[i];
+    return c == QLatin1Char('=') || c == QLatin1Char('+') || c == QLatin1Char('-') || c == QLatin1Char('@') ||
+           c == QLatin1Char('\t') || c == QLatin1Char('\r');
+}
+
+QString GuardedCell(const QString& text) {
+    return OpensAFormula(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString UnguardedCell(const QString& cell) {
+    return cell.startsWith(QLatin1Char('\'')) && OpensAFormula(QStringView(cell).sliced(1)) ? cell.sliced(1)
+                                                                                            : cell;
+}
+
+void AppendField(QByteArray& out, const QString& cell) {
+    const QByteArray utf8 = GuardedCell(cell).toUtf8();
     // Every field quoted: leading blanks, commas, quotes and line breaks all survive a
     // spreadsheet that way.
     const size_t need = csv_write(nullptr, 0, utf8.constData(), size_t(utf8.size()));
@@ -189,20 +211,23 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
         // The Entry column wins, even empty, unless the row was filled in by hand with only a name.
         const Field* e = field(row, entryCol);
         const Field* n = field(row, nameCol);
-        const QString name = n ? QString::fromUtf8(n->bytes).trimmed() : QString();
+        const QString name = n ? UnguardedCell(QString::fromUtf8(n->bytes)).trimmed() : QString();
         if (e && e->present && (!e->bytes.isEmpty() || name.isEmpty())) {
-            result.entries.append(QString::fromUtf8(e->bytes));
+            result.entries.append(UnguardedCell(QString::fromUtf8(e->bytes)));
             continue;
         }
         if (name.isEmpty()) continue;
         const Field* s = field(row, secondCol);
-        const QString second = s ? QString::fromUtf8(s->bytes).trimmed() : QString();
+        const QString second = s ? UnguardedCell(QString::fromUtf8(s->bytes)).trimmed() : QString();
         if (kind == ListKind::Members) {
             result.entries.append(MemberEntryText({name, secondCol >= 0 ? second : chosenRank}));
         } else {
             result.entries.append(ClanWarEntryText({name, second}));
         }
     }
+    // A list file ends each entry with CR LF, so an entry cannot hold that pair: saved, it would
+    // come back as two entries. A lone line feed it can hold, so the line break stays one.
+    for (QString& entry : result.entries) entry.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     result.ok = true;
     return result;
 }

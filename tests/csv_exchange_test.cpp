@@ -31,6 +31,32 @@ TEST(CsvExchange, ExportIsUtf8WithAHeaderAndEveryFieldQuoted) {
             "Clan Name,Clan Tag,Entry\r\n\"Wolves\",\"[W]\",\"Clan Name: Wolves | Clan Tag: [W]\"\r\n"));
 }
 
+// A cell a spreadsheet would run as a formula goes out as text; the apostrophe that makes it
+// text comes off again on the way back in.
+TEST(CsvExchange, CellsThatWouldBeFormulasGoOutAsText) {
+    struct Case {
+        const char* entry;
+        const char* row;
+    };
+    const Case cases[] = {
+        {"=HYPERLINK(\"http://x\")", "\"\",\"\",\"'=HYPERLINK(\"\"http://x\"\")\""},
+        {"+1", "\"\",\"\",\"'+1\""},
+        {"-2", "\"\",\"\",\"'-2\""},
+        {"@cmd", "\"\",\"\",\"'@cmd\""},
+        {"'=x", "\"\",\"\",\"''=x\""},
+        {"'plain", "\"\",\"\",\"'plain\""},
+        {"Name: =cmd | Rank: [K]", "\"'=cmd\",\"[K]\",\"Name: =cmd | Rank: [K]\""},
+    };
+    for (const Case& c : cases) {
+        const QByteArray out = ExportCsv({QString::fromUtf8(c.entry)}, ListKind::Members, kTags);
+        EXPECT_EQ(out.split('\n').value(1).trimmed(), QByteArray(c.row)) << c.entry;
+    }
+    // A spreadsheet's own file with a guarded name: the name comes in without the apostrophe.
+    const CsvImport in = ImportCsv("Name,Rank\r\n'=Sum,[K]\r\n", ListKind::Members);
+    ASSERT_TRUE(in.ok);
+    EXPECT_EQ(in.entries, QStringList{MemberEntryText({"=Sum", "[K]"})});
+}
+
 TEST(CsvExchange, AwkwardEntriesComeBackExactly) {
     const QStringList awkward = {
         "Name: A, B | Rank: [CL]",
@@ -46,11 +72,20 @@ TEST(CsvExchange, AwkwardEntriesComeBackExactly) {
         "\"",
         ";;\t,",
         "=1+1",
+        "'=already guarded",
+        "''+two apostrophes",
+        "'plain apostrophe",
+        "-=Slayer=-",
+        "@SUM(A1)",
     };
+    // What a list file cannot hold, a CR LF inside an entry, comes back as the lone line feed it
+    // can; everything else exactly.
+    QStringList expected = awkward;
+    expected[2] = "Name: two\nlines | Rank: [P]";
     for (ListKind kind : {ListKind::Members, ListKind::ClanWars}) {
         const CsvImport back = ImportCsv(ExportCsv(awkward, kind, kTags), kind, "[CL]");
         ASSERT_TRUE(back.ok) << back.error.toStdString();
-        EXPECT_EQ(back.entries, awkward);
+        EXPECT_EQ(back.entries, expected);
     }
 }
 
