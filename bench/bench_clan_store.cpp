@@ -56,7 +56,7 @@ void BM_LoadListFile(benchmark::State& state) {
         vl::ListLoadResult res = r.store.LoadListFile(vl::kMembersFile);
         if (res.lines.size() != kMembers) state.SkipWithError("wrong line count");
         benchmark::DoNotOptimize(res.lines.data());
-        // A loaded roster lives as long as the window; its release is not part of the load.
+        // A loaded roster lives as long as the window; its release is not counted in the load.
         state.PauseTiming();
         res = {};
         state.ResumeTiming();

@@ -402,7 +402,7 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
         bounds = painter.boundingRect(box, qflags, text);
         painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
     }
-    // Laying text out is the dear part of a paint: with a transparent background it is done
+    // Laying text out is the dearest step of a paint: with a transparent background it is done
     // once, and the drawing reports the box it covered.
     painter.drawText(box, qflags, text, bkMode_ == OPAQUE ? nullptr : &bounds);
     return bounds.height();

@@ -46,14 +46,14 @@ QImage Picture(QWidget* w) {
     return w->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-// Whether `part` appears, pixel for pixel, somewhere in `whole`.
-bool Contains(const QImage& whole, const QImage& part) {
-    for (int y = 0; y + part.height() <= whole.height(); ++y) {
-        for (int x = 0; x + part.width() <= whole.width(); ++x) {
+// Whether `piece` appears, pixel for pixel, somewhere in `whole`.
+bool Contains(const QImage& whole, const QImage& piece) {
+    for (int y = 0; y + piece.height() <= whole.height(); ++y) {
+        for (int x = 0; x + piece.width() <= whole.width(); ++x) {
             bool same = true;
-            for (int py = 0; same && py < part.height(); ++py) {
-                for (int px = 0; same && px < part.width(); ++px) {
-                    same = whole.pixel(x + px, y + py) == part.pixel(px, py);
+            for (int py = 0; same && py < piece.height(); ++py) {
+                for (int px = 0; same && px < piece.width(); ++px) {
+                    same = whole.pixel(x + px, y + py) == piece.pixel(px, py);
                 }
             }
             if (same) return true;
