@@ -202,6 +202,29 @@ TEST_F(HoverTest, ADesktopPaletteChangeRepaintsInTheNewColours) {
     QApplication::setPalette(before);
 }
 
+// A stored design that left a colour to the system takes the system's colour of the moment
+// when the colours change; one the design or a setter gave stays.
+TEST_F(HoverTest, ColoursLeftToTheSystemFollowAColourChange) {
+    constexpr Color kOwn = Rgb(0x12, 0x34, 0x56);
+    constexpr Color kLightText = Rgb(0xEE, 0xEE, 0xEE);
+    Button* leftToSystem = Restored({{"style", 6}});
+    Button* stored = Restored({{"style", 6}, {"fontcolor", static_cast<qint64>(kOwn)}});
+    Button* set = Restored({{"style", 6}});
+    set->SetFontColor(kOwn);
+    ASSERT_EQ(leftToSystem->FontColor(), 0u);
+
+    PinSysColor(COLOR_BTNTEXT, kLightText);
+    PinSysColor(COLOR_INFOBK, kOwn);
+    for (Button* b : {leftToSystem, stored, set}) b->setPalette(QPalette(Qt::darkGray));
+    EXPECT_EQ(leftToSystem->FontColor(), kLightText);
+    EXPECT_EQ(leftToSystem->FontHighlightColor(), kLightText);
+    EXPECT_EQ(leftToSystem->ToolTipBackColor(), kOwn);
+    EXPECT_EQ(stored->FontColor(), kOwn);
+    EXPECT_EQ(set->FontColor(), kOwn);
+    // Saved again, a colour that follows the system is still left out of the bag.
+    EXPECT_FALSE(leftToSystem->Save().contains("fontcolor"));
+}
+
 TEST_F(HoverTest, HoverNeedsOneOfTheLeaveServices) {
     struct Case {
         const char* name;

@@ -46,6 +46,15 @@ void WriteColor(PropertyBag& bag, const QString& key, Color c, Color def) {
 
 }  // namespace
 
+const std::array<Button::SystemColour, 6> Button::kSystemColours = {{
+    {&Button::backColorProp_, COLOR_BTNFACE, "BackColor"},
+    {&Button::highlightColor_, COLOR_HIGHLIGHT, "HighlightColor"},
+    {&Button::fontColor_, COLOR_BTNTEXT, "FontColor"},
+    {&Button::fontHighlightColor_, COLOR_BTNTEXT, "FontHighlightColor"},
+    {&Button::toolTipBackColor_, COLOR_INFOBK, "ttBackColor"},
+    {&Button::toolTipForeColor_, COLOR_INFOTEXT, "ttForeColor"},
+}};
+
 Button::Button(QWidget* parent) : UserControl(parent) {
     RegisterButtonAccessibility();
     setBackColor(kDesignBackColor);
@@ -139,24 +148,28 @@ void Button::SetUseCustomColors(bool bUseCustomColors) {
 
 void Button::SetBackColor(Color lBackColor) {
     backColorProp_ = lBackColor;
+    keepOwnColour(&Button::backColorProp_);
     notifyChanged(QStringLiteral("BackColor"));
     Refresh();
 }
 
 void Button::SetHighlightColor(Color lHighlightColor) {
     highlightColor_ = lHighlightColor;
+    keepOwnColour(&Button::highlightColor_);
     notifyChanged(QStringLiteral("HighlightColor"));
     Refresh();
 }
 
 void Button::SetFontColor(Color lFontColor) {
     fontColor_ = lFontColor;
+    keepOwnColour(&Button::fontColor_);
     notifyChanged(QStringLiteral("FontColor"));
     Refresh();
 }
 
 void Button::SetFontHighlightColor(Color lFontHighlightColor) {
     fontHighlightColor_ = lFontHighlightColor;
+    keepOwnColour(&Button::fontHighlightColor_);
     notifyChanged(QStringLiteral("FontHighlightColor"));
     Refresh();
 }
@@ -187,12 +200,14 @@ void Button::SetToolTipType(int lToolTipType) {
 
 void Button::SetToolTipBackColor(Color lToolTipBackColor) {
     toolTipBackColor_ = lToolTipBackColor;
+    keepOwnColour(&Button::toolTipBackColor_);
     notifyChanged(QStringLiteral("ToolTipBackColor"));
     Refresh();
 }
 
 void Button::SetToolTipForeColor(Color lToolTipForeColor) {
     toolTipForeColor_ = lToolTipForeColor;
+    keepOwnColour(&Button::toolTipForeColor_);
     notifyChanged(QStringLiteral("ToolTipForeColor"));
     Refresh();
 }
@@ -271,6 +286,10 @@ void Button::ReadProperties(const PropertyBag& bag) {
     toolTipType_ = bag.readInt(QStringLiteral("ToolTipType"), 1);
     toolTipBackColor_ = ReadColor(bag, QStringLiteral("ttBackColor"), SysColor(COLOR_INFOBK));
     toolTipForeColor_ = ReadColor(bag, QStringLiteral("ttForeColor"), SysColor(COLOR_INFOTEXT));
+    systemColours_ = 0;
+    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
+        if (!bag.contains(QString::fromLatin1(kSystemColours[i].key))) systemColours_ |= 1u << i;
+    }
     setControlFont(bag.readFont(QStringLiteral("Font"), controlFont()));
     buttonType_ = bag.readInt(QStringLiteral("ButtonType"), 0);
     value_ = bag.readBool(QStringLiteral("Value"), false);
@@ -431,6 +450,7 @@ void Button::zSubclass_Proc(bool, bool&, qint32&, qint32& lng_hWnd, qint32& uMsg
     switch (uMsg) {
         case WM_SYSCOLORCHANGE:
         case WM_THEMECHANGED:
+            followSystemColours();
             Refresh();
             break;
         case WM_MOUSEMOVE:
@@ -452,6 +472,20 @@ void Button::zSubclass_Proc(bool, bool&, qint32&, qint32& lng_hWnd, qint32& uMsg
             break;
         default:
             break;
+    }
+}
+
+void Button::followSystemColours() {
+    // A design that left a colour to the system means the system's colour as it is now: a caption
+    // read as black at start must not stay black on the dark face of a palette switched since.
+    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
+        if (systemColours_ & (1u << i)) this->*kSystemColours[i].field = SysColor(kSystemColours[i].index);
+    }
+}
+
+void Button::keepOwnColour(Color Button::*field) {
+    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
+        if (kSystemColours[i].field == field) systemColours_ &= ~(1u << i);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QPointer>
 #include <QString>
+#include <array>
 
 #include "platform/color.h"
 #include "platform/message_hook.h"
@@ -165,6 +166,18 @@ private:
 
     // Takes the shortcut of the caption's mnemonic, giving up the one of an earlier caption.
     void grabMnemonic();
+    // The colours a stored design left to the system take its present values.
+    void followSystemColours();
+    // A setter gave the colour a value of its own: it no longer follows the system.
+    void keepOwnColour(Color Button::*field);
+
+    // The colour properties whose reading default is a system colour.
+    struct SystemColour {
+        Color Button::*field;
+        int index;
+        const char* key;
+    };
+    static const std::array<SystemColour, 6> kSystemColours;
     void ResizeStep();
     void BuildWindowRegion();
     // Everything the next paint shows, as the fields hold it now.
@@ -211,6 +224,9 @@ private:
     MessageHookTable hooks_{*this};
     unsigned textFormat_ = 0;
     int lastMouseButton_ = 0;
+    // Which colour properties follow the system colours at run time, a bit per row of
+    // kSystemColours: those a stored design did not hold, until a setter gives one its own.
+    unsigned systemColours_ = 0;
     // The state assistive technology last heard of.
     int announcedState_ = kStateNone;
     // The window-wide shortcut of the caption's mnemonic (Alt and the letter after the
