@@ -49,8 +49,48 @@ QPalette HighContrastPalette() {
     return p;
 }
 
-// The main window under a desktop palette set on the application before it opens, as a
-// desktop's platform theme sets it.
+// Every tab of the window: each button's face from the palette with a caption that reads on it,
+// and each text field, list and drop-down with text that reads on its background.
+void ExpectReadable(frmMain& f, const QPalette& palette) {
+    auto showTab = [&f](int i) {
+        f.findControl<TabControl>("SSTab1")->setCurrentIndex(i);
+        QApplication::processEvents();
+    };
+    for (int tab = 0; tab < 5; ++tab) {
+        showTab(tab);
+        // Every button: a face from the palette, with a caption that reads on it.
+        for (Button* b : f.findChildren<Button*>()) {
+            if (!b->isVisible()) continue;
+            SCOPED_TRACE(b->Name().toStdString());
+            const QImage& image = b->surface().image();
+            const QColor face = image.pixel(3, image.height() / 2);
+            double best = 1;
+            for (int y = 0; y < image.height(); ++y) {
+                for (int x = 0; x < image.width(); ++x) {
+                    best = std::max(best, Contrast(image.pixel(x, y), face));
+                }
+            }
+            // Fusion shades its bevel a little; a face left light would be far off.
+            EXPECT_LT(Contrast(face, palette.color(QPalette::Button)), 1.6);
+            EXPECT_GE(best, 4.5);
+        }
+        // Every text field, list and drop-down: its text reads on its background.
+        for (QWidget* w : f.findChildren<QWidget*>()) {
+            if (!w->isVisible()) continue;
+            if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
+                !qobject_cast<QTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w) &&
+                !qobject_cast<QComboBox*>(w)) {
+                continue;
+            }
+            SCOPED_TRACE(w->objectName().toStdString());
+            const QPalette& p = w->palette();
+            EXPECT_GE(Contrast(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5);
+        }
+    }
+}
+
+// The main window under a desktop palette set on the application, as a desktop's platform
+// theme sets it: before the window opens, or while it is open.
 class PaletteTest : public MainWindowTest {
 protected:
     void TearDown() override {
@@ -59,9 +99,9 @@ protected:
         PinSysColors(ReferenceSysColors());
     }
     void Use(const QPalette& p) {
+        UnpinSysColors();
         QApplication::setPalette(p);
         QApplication::processEvents();
-        UnpinSysColors();
     }
 
     QPalette saved_ = QApplication::palette();
@@ -81,42 +121,20 @@ TEST_F(PaletteTest, TheMainWindowAndItsControlsFollowADarkOrHighContrastPalette)
         EXPECT_EQ(SysColor(COLOR_WINDOW), FromQRgb(c.palette.color(QPalette::Base).rgb()));
 
         frmMain& f = open();
-        for (int tab = 0; tab < 5; ++tab) {
-            showTab(tab);
-            // Every button: a face from the palette, with a caption that reads on it.
-            for (Button* b : f.findChildren<Button*>()) {
-                if (!b->isVisible()) continue;
-                SCOPED_TRACE(b->Name().toStdString());
-                const QImage& image = b->surface().image();
-                const QColor face = image.pixel(3, image.height() / 2);
-                double best = 1;
-                for (int y = 0; y < image.height(); ++y) {
-                    for (int x = 0; x < image.width(); ++x)
-                        best = std::max(best, Contrast(image.pixel(x, y), face));
-                }
-                // Fusion shades its bevel a little; a face left light would be far off.
-                EXPECT_LT(Contrast(face, c.palette.color(QPalette::Button)), 1.6);
-                EXPECT_GE(best, 4.5);
-            }
-            // Every text field, list and drop-down: its text reads on its background.
-            for (QWidget* w : f.findChildren<QWidget*>()) {
-                if (!w->isVisible()) continue;
-                if (!qobject_cast<QLineEdit*>(w) && !qobject_cast<QPlainTextEdit*>(w) &&
-                    !qobject_cast<QTextEdit*>(w) && !qobject_cast<QAbstractItemView*>(w) &&
-                    !qobject_cast<QComboBox*>(w)) {
-                    continue;
-                }
-                SCOPED_TRACE(w->objectName().toStdString());
-                const QPalette& p = w->palette();
-                EXPECT_GE(Contrast(p.color(QPalette::Text), p.color(QPalette::Base)), 4.5);
-            }
-        }
+        ExpectReadable(f, c.palette);
         EXPECT_EQ(f.palette().color(QPalette::Window), c.palette.color(QPalette::Window));
         // The Save confirmations are standard message boxes, which take the palette as well.
         QMessageBox box(QMessageBox::Information, QStringLiteral("Saved"), QStringLiteral("Saved"));
         EXPECT_EQ(box.palette().color(QPalette::Window), c.palette.color(QPalette::Window));
         form_.reset();
     }
+}
+
+TEST_F(PaletteTest, APaletteSwitchedWhileTheWindowIsOpenIsFollowed) {
+    frmMain& f = open();
+    Use(DarkPalette());
+    QApplication::processEvents();
+    ExpectReadable(f, DarkPalette());
 }
 
 }  // namespace

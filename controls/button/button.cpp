@@ -476,8 +476,9 @@ void Button::zSubclass_Proc(bool, bool&, qint32&, qint32& lng_hWnd, qint32& uMsg
 }
 
 void Button::followSystemColours() {
-    // A design that left a colour to the system means the system's colour as it is now: a caption
-    // read as black at start must not stay black on the dark face of a palette switched since.
+    // A design that left a colour to the system means the system's colour as it is now: drawn
+    // with its own colours, a button whose caption was read as black at start must not keep it
+    // black on a dark palette switched to since.
     for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
         if (systemColours_ & (1u << i)) this->*kSystemColours[i].field = SysColor(kSystemColours[i].index);
     }
