@@ -163,14 +163,8 @@ void ListExchange::openRestore() {
     s.preview = [](const QString& path) {
         return FirstListFileEntries(path, RestoreDialog::kPreviewEntries);
     };
-    delete restoreDialog_;
-    restoreDialog_ = new RestoreDialog(versions, s, list_->window());
-    restoreDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(restoreDialog_, &QObject::destroyed, this, [this] { restoreDialog_ = nullptr; });
-    connect(restoreDialog_, &QDialog::accepted, this, [this] {
-        if (restoreDialog_) restoreFrom(restoreDialog_->chosenPath());
-    });
-    restoreDialog_->open();
+    RestoreDialog::OpenIn(restoreDialog_, this, versions, s, list_->window(),
+                          [this](const QString& path) { restoreFrom(path); });
 }
 
 bool ListExchange::restoreFrom(const QString& path) {

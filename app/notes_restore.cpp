@@ -65,14 +65,8 @@ void NotesRestore::openRestore() {
     s.preview = [](const QString& path) {
         return NoteLines(ReadNotes(path)).mid(0, RestoreDialog::kPreviewEntries);
     };
-    delete restoreDialog_;
-    restoreDialog_ = new RestoreDialog(versions, s, notes_->window());
-    restoreDialog_->setAttribute(Qt::WA_DeleteOnClose);
-    connect(restoreDialog_, &QObject::destroyed, this, [this] { restoreDialog_ = nullptr; });
-    connect(restoreDialog_, &QDialog::accepted, this, [this] {
-        if (restoreDialog_) restoreFrom(restoreDialog_->chosenPath());
-    });
-    restoreDialog_->open();
+    RestoreDialog::OpenIn(restoreDialog_, this, versions, s, notes_->window(),
+                          [this](const QString& path) { restoreFrom(path); });
 }
 
 bool NotesRestore::restoreFrom(const QString& path) {

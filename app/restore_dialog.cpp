@@ -9,8 +9,23 @@
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+#include <utility>
 
 namespace vl {
+
+void RestoreDialog::OpenIn(RestoreDialog*& slot, QObject* owner, QList<Version> versions, Setup setup,
+                           QWidget* parent, std::function<void(const QString& path)> restore) {
+    delete slot;
+    slot = new RestoreDialog(std::move(versions), std::move(setup), parent);
+    slot->setAttribute(Qt::WA_DeleteOnClose);
+    RestoreDialog* dialog = slot;
+    QObject::connect(dialog, &QObject::destroyed, owner, [&slot, dialog] {
+        if (slot == dialog) slot = nullptr;
+    });
+    QObject::connect(dialog, &QDialog::accepted, owner,
+                     [dialog, restore = std::move(restore)] { restore(dialog->chosenPath()); });
+    dialog->open();
+}
 
 RestoreDialog::RestoreDialog(QList<Version> versions, Setup setup, QWidget* parent)
     : QDialog(parent), versions_(std::move(versions)), setup_(std::move(setup)) {

@@ -36,6 +36,12 @@ public:
 
     RestoreDialog(QList<Version> versions, Setup setup, QWidget* parent);
 
+    // Opens a dialog in place of the one `slot` holds, which follows it and is null again once it
+    // closes; `owner` holds `slot` and ends the dialog's calls back when it goes. A Restore hands
+    // the chosen version's path to `restore`.
+    static void OpenIn(RestoreDialog*& slot, QObject* owner, QList<Version> versions, Setup setup,
+                       QWidget* parent, std::function<void(const QString& path)> restore);
+
     // The version selected now, empty when none is.
     QString chosenPath() const;
     QTreeWidget* versionList() const { return list_; }
