@@ -1,6 +1,8 @@
 #include "backups.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +12,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "platform/safe_file.h"
+#include "safe_file.h"
 
 namespace vl {
 namespace {
@@ -55,20 +57,30 @@ QString Backups::folder() const {
     return QDir(recordsFolder_).filePath(kFolderName);
 }
 
-BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteArrayView bytes) const {
-    BackupOutcome out;
+QString Backups::newVersionPath(const QString& group, const QString& suffix, QString& error) const {
     const QString where = folder();
-    if (QString why = EnsureFolder(where); !why.isEmpty()) {
-        out.state = BackupOutcome::State::Failed;
-        out.error = why;
-        return out;
-    }
+    error = EnsureFolder(where);
+    if (!error.isEmpty()) return {};
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     const QString base = QDir(where).filePath(group + QLatin1Char('-') + now.toString(kTimeFormat));
     QString path = base + suffix;
     for (int n = 2; KindOfPath(path) != PathKind::Missing; ++n)
         path = base + QStringLiteral("-%1").arg(n) + suffix;
+    return path;
+}
 
+void Backups::dropOldest(const QString& group, const QString& suffix) const {
+    const QList<BackupVersion> versions = List(group, suffix);
+    for (qsizetype i = kKept; i < versions.size(); ++i) QFile::remove(versions[i].path);
+}
+
+BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteArrayView bytes) const {
+    BackupOutcome out;
+    const QString path = newVersionPath(group, suffix, out.error);
+    if (path.isEmpty()) {
+        out.state = BackupOutcome::State::Failed;
+        return out;
+    }
     SafeFileWriter file(path);
     if (!(file.open() && file.write(bytes) && file.commit())) {
         out.state = BackupOutcome::State::Failed;
@@ -78,10 +90,39 @@ BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteAr
     }
     out.state = BackupOutcome::State::Kept;
     out.path = path;
-
-    const QList<BackupVersion> versions = List(group, suffix);
-    for (qsizetype i = kKept; i < versions.size(); ++i) QFile::remove(versions[i].path);
+    dropOldest(group, suffix);
     return out;
+}
+
+BackupOutcome Backups::KeepFile(const QString& group, const QString& suffix, const QString& path,
+                                bool mayLink) const {
+    if (mayLink) {
+        BackupOutcome out;
+        const QString version = newVersionPath(group, suffix, out.error);
+        if (version.isEmpty()) {
+            out.state = BackupOutcome::State::Failed;
+            return out;
+        }
+        // A link to what a link names, so that a list kept behind a link is kept itself.
+        if (::linkat(AT_FDCWD, QFile::encodeName(path).constData(), AT_FDCWD,
+                     QFile::encodeName(version).constData(), AT_SYMLINK_FOLLOW) == 0) {
+            SyncFolderOf(version);
+            out.state = BackupOutcome::State::Kept;
+            out.path = version;
+            dropOldest(group, suffix);
+            return out;
+        }
+        // Another disk, or a file system without links: a copy will do.
+    }
+    const FileReadResult file = ReadRegularFile(path);
+    if (!file.ok() || file.kind != PathKind::RegularFile) {
+        BackupOutcome out;
+        out.state = BackupOutcome::State::Failed;
+        out.error = QStringLiteral("%1 could not be read (%2)")
+                        .arg(Shown(path), DescribeFileError(file.error ? file.error : EINVAL));
+        return out;
+    }
+    return Keep(group, suffix, file.bytes);
 }
 
 QList<BackupVersion> Backups::List(const QString& group, const QString& suffix) const {
@@ -110,39 +151,6 @@ QString BackupGroupOf(const QString& fileName) {
 QString BackupSuffixOf(const QString& fileName) {
     const QString s = QFileInfo(fileName).suffix();
     return s.isEmpty() ? QString() : QLatin1Char('.') + s;
-}
-
-qint64 CountListFileEntries(const QString& path) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly)) return -1;
-    // Every CR ends an entry; what follows the last one, bar the LF of a CR LF pair, is a last
-    // entry without a terminator.
-    qint64 count = 0;
-    bool seenCr = false;
-    bool lfAfterCr = false;
-    qint64 afterCr = 0;
-    QByteArray block(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = f.read(block.data(), block.size());
-        if (n < 0) return -1;
-        if (n == 0) break;
-        const char* data = block.constData();
-        const char* end = data + n;
-        const char* lastCr = nullptr;
-        for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', end - p))); ++p) {
-            ++count;
-            lastCr = p;
-        }
-        if (lastCr) {
-            seenCr = true;
-            afterCr = end - (lastCr + 1);
-            lfAfterCr = afterCr > 0 && lastCr[1] == '\n';
-        } else {
-            if (seenCr && afterCr == 0) lfAfterCr = data[0] == '\n';
-            afterCr += n;
-        }
-    }
-    return count + (afterCr > (lfAfterCr ? 1 : 0) ? 1 : 0);
 }
 
 }  // namespace vl

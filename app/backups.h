@@ -43,10 +43,21 @@ public:
     // Keeps `bytes`, exactly, as the newest version of `group` ("Members", ".dat"), then lets
     // the oldest go beyond kKept.
     BackupOutcome Keep(const QString& group, const QString& suffix, QByteArrayView bytes) const;
+    // Keeps the file at `path` as it is now as the newest version of `group`. Where `mayLink`,
+    // the version is a second name of the same file, which costs no reading and no room; that
+    // holds only while nobody rewrites the file where it stands, so a save that rewrites in
+    // place passes false and gets a copy. A copy is also made where no link can be.
+    BackupOutcome KeepFile(const QString& group, const QString& suffix, const QString& path,
+                           bool mayLink) const;
     // The versions of `group` there are now, newest first.
     QList<BackupVersion> List(const QString& group, const QString& suffix) const;
 
 private:
+    // The path for a new version of `group`, with its folder made; empty, with `error` set,
+    // when the folder cannot be had.
+    QString newVersionPath(const QString& group, const QString& suffix, QString& error) const;
+    void dropOldest(const QString& group, const QString& suffix) const;
+
     QString recordsFolder_;
     std::function<QDateTime()> clock_;
 };
@@ -58,9 +69,5 @@ QString BackupSuffixOf(const QString& fileName);
 
 inline const QString kNotesBackupGroup = QStringLiteral("Notes");
 inline const QString kNotesBackupSuffix = QStringLiteral(".txt");
-
-// How many entries a list file holds, counted without decoding it, the same way the load
-// splits it; -1 when it cannot be read.
-qint64 CountListFileEntries(const QString& path);
 
 }  // namespace vl

@@ -16,7 +16,7 @@
 #include <cstring>
 #include <optional>
 
-#include "platform/codepage.h"
+#include "codepage.h"
 
 namespace vl {
 namespace {
@@ -249,34 +249,6 @@ DamagedCopy ClanStore::KeepDamagedSettingsCopy() const {
     return KeepCopyBeside(settingsFile_, file.bytes);
 }
 
-QStringList SplitListFile(QByteArrayView bytes) {
-    const char* data = bytes.data();
-    const qsizetype size = bytes.size();
-    if (size == 0) return {};
-    // The line count and the code-page check each run once over the whole file, so that per
-    // line only the string itself is made.
-    QStringList lines;
-    qsizetype count = 1;
-    for (const char* p = data; (p = static_cast<const char*>(std::memchr(p, '\r', data + size - p))); ++p)
-        ++count;
-    lines.reserve(count);
-    const bool latin1 = IsLatin1Compatible(bytes);
-    auto append = [&](qsizetype from, qsizetype to) {
-        lines.append(latin1 ? QString::fromLatin1(data + from, to - from)
-                            : DecodeAnsi(bytes.sliced(from, to - from)));
-    };
-    qsizetype start = 0;
-    while (start < size) {
-        const void* cr = std::memchr(data + start, '\r', static_cast<size_t>(size - start));
-        const qsizetype end = cr ? static_cast<const char*>(cr) - data : size;
-        append(start, end);
-        if (end == size) break;
-        start = end + 1;
-        if (start < size && data[start] == '\n') ++start;
-    }
-    return lines;
-}
-
 ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
     ListEntriesLoad loaded = LoadListEntries(fileName);
     ListLoadResult result;
@@ -291,7 +263,7 @@ ListLoadResult ClanStore::LoadListFile(const QString& fileName) const {
 ListEntriesLoad ClanStore::LoadListEntries(const QString& fileName) const {
     const QString path = QDir(folder_).filePath(fileName);
     // Split while it is read, each slice still in the cache.
-    EntryList::Splitter splitter;
+    ListFileSplitter splitter;
     FileReadResult file = ReadRegularFile(path, [&](QByteArrayView slice, qsizetype offset, qsizetype size) {
         splitter.feed(slice, offset, size);
     });
@@ -312,25 +284,42 @@ FileStamp ClanStore::StampListFile(const QString& fileName) const {
 }
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
-    return saveEntries(fileName, lines.size(),
-                       [&](qsizetype i, QByteArray& out) { AppendAnsi(lines[i], out); });
+    return saveEntries(
+        fileName, lines.size(), [&](qsizetype i, QByteArray& out) { AppendAnsi(lines[i], out); },
+        std::nullopt);
 }
 
-StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList& entries) const {
-    return saveEntries(fileName, entries.size(),
-                       [&](qsizetype i, QByteArray& out) { entries.appendAnsi(i, out); });
+StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList& entries,
+                                       const std::optional<FileStamp>& expected) const {
+    return saveEntries(
+        fileName, entries.size(), [&](qsizetype i, QByteArray& out) { entries.appendAnsi(i, out); },
+        expected);
 }
 
 StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
-                                   const std::function<void(qsizetype, QByteArray&)>& appendEntry) const {
+                                   const std::function<void(qsizetype, QByteArray&)>& appendEntry,
+                                   const std::optional<FileStamp>& expected) const {
     const QString path = QDir(folder_).filePath(fileName);
-    // What the save replaces is compared with what it writes on the way, and read whole only if
-    // it differs. A file that cannot be read is not ours to copy, and the safe writer says what
-    // it makes of it; an empty list is no version worth going back to.
+    // The file this save replaces is read once, alongside the new bytes as they are written: to
+    // tell whether they differ from it, and whether it is still the version the caller loaded.
     SameBytesCheck old(path);
-
     SafeFileWriter file(path);
-    if (!file.open()) {
+    const bool opened = file.open();
+    const bool written = opened && WriteListLines(count, appendEntry, [&](QByteArrayView slice) {
+                             old.add(slice);
+                             return file.write(slice);
+                         });
+    old.finish();
+
+    if (expected && !old.stamp().sameVersionAs(*expected)) {
+        file.cancel();
+        StoreResult changed = StoreResult::Failure(
+            QStringLiteral("%1 has been changed on disk since it was loaded, so it was not replaced.")
+                .arg(Shown(path)));
+        changed.changedOnDisk = true;
+        return changed;
+    }
+    if (!opened) {
         const int e = file.error();
         if (file.kind() == PathKind::Missing && (e == EACCES || e == EPERM || e == EROFS)) {
             return StoreResult::Failure(
@@ -339,35 +328,14 @@ StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
         }
         return StoreResult::Failure(WriterFailure(file, path));
     }
+    if (!written) return StoreResult::Failure(WriterFailure(file, path));
 
-    // Encode and write in slices so that a million-line roster never needs a second copy of
-    // itself in memory; each slice is compared with the old bytes on the way.
-    constexpr qsizetype kChunk = 1 << 20;
-    QByteArray buffer;
-    buffer.reserve(kChunk + 4096);
-    auto flush = [&]() {
-        old.add(buffer);
-        const bool ok = buffer.isEmpty() || file.write(buffer);
-        buffer.resize(0);  // keeps the capacity for the next slice
-        return ok;
-    };
-    bool ok = true;
-    for (qsizetype i = 0; i < count; ++i) {
-        appendEntry(i, buffer);
-        buffer.append("\r\n", 2);
-        if (buffer.size() >= kChunk && !(ok = flush())) break;
-    }
-    if (!ok || !flush()) return StoreResult::Failure(WriterFailure(file, path));
-
+    // A file that cannot be read is not ours to keep, and the safe writer says what it makes of
+    // it; an empty list is no version worth going back to.
     BackupOutcome backup;
     if (old.hadBytes() && !old.same()) {
-        const FileReadResult replaced = ReadRegularFile(path);
-        if (replaced.ok() && replaced.kind == PathKind::RegularFile) {
-            backup = backups().Keep(BackupGroupOf(fileName), BackupSuffixOf(fileName), replaced.bytes);
-        } else {
-            backup.state = BackupOutcome::State::Failed;
-            backup.error = UnreadableReason(replaced, path);
-        }
+        backup =
+            backups().KeepFile(BackupGroupOf(fileName), BackupSuffixOf(fileName), path, !file.wroteInPlace());
     }
     if (!file.commit()) return StoreResult::Failure(WriterFailure(file, path));
     StoreResult result;

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "app/backups.h"
-#include "platform/entry_list.h"
-#include "platform/safe_file.h"
+#include "app/list_file.h"
+#include "entry_list.h"
+#include "safe_file.h"
 
 class QLockFile;
 
@@ -27,6 +29,9 @@ struct StoreResult {
     FileStamp stamp;
     // The copy kept of what the save replaced (list files and the notes).
     BackupOutcome backup;
+    // The list file is no longer the version the caller expected: someone else changed it, so
+    // nothing was written.
+    bool changedOnDisk = false;
 
     static StoreResult Success() { return {}; }
     static StoreResult Failure(QString why) {
@@ -124,11 +129,14 @@ public:
     ListEntriesLoad LoadListEntries(const QString& fileName) const;
     // The list file as it is on disk now, to tell whether someone else changed it.
     FileStamp StampListFile(const QString& fileName) const;
-    // Writes every line followed by CR LF. The old file is replaced only once every byte is on
-    // disk, so a failed save leaves it whole; just before it is replaced, a copy of it goes to
-    // the backups, unless the save changes nothing.
+    // Writes every entry as a line of the list file. The old file is replaced only once every
+    // byte is on disk, so a failed save leaves it whole; just before it is replaced, it is kept
+    // among the backups, unless the save changes nothing. Given the stamp of the version the
+    // caller loaded, a file that is no longer that version is left as it is, and the result says
+    // `changedOnDisk`. The old file is read once, while the new one is written.
     StoreResult SaveListFile(const QString& fileName, const QStringList& lines) const;
-    StoreResult SaveListEntries(const QString& fileName, const EntryList& entries) const;
+    StoreResult SaveListEntries(const QString& fileName, const EntryList& entries,
+                                const std::optional<FileStamp>& expected = std::nullopt) const;
 
     // Saves the notes, first keeping the notes they replace among the backups as UTF-8 text.
     StoreResult SaveNotes(const QString& text) const;
@@ -144,16 +152,13 @@ public:
 private:
     // Writes `count` entries, each put into the buffer in the code page by `appendEntry`.
     StoreResult saveEntries(const QString& fileName, qsizetype count,
-                            const std::function<void(qsizetype, QByteArray&)>& appendEntry) const;
+                            const std::function<void(qsizetype, QByteArray&)>& appendEntry,
+                            const std::optional<FileStamp>& expected) const;
 
     QString folder_;
     QString settingsFile_;
     std::function<QDateTime()> clock_;
 };
-
-// Splits file bytes into entries: a line ends at CR or CR LF, a lone LF belongs to the line,
-// the last line needs no terminator and a final terminator adds no empty entry.
-QStringList SplitListFile(QByteArrayView bytes);
 
 inline const QString kMembersFile = QStringLiteral("Members.dat");
 inline const QString kClanWarsFile = QStringLiteral("ClanWars.dat");

@@ -4,7 +4,7 @@
 
 #include "controls/button/button.h"
 #include "controls/progressbar/progress_bar.h"
-#include "platform/form.h"
+#include "form.h"
 
 // Q_INIT_RESOURCE must stand outside any namespace.
 static void InitResourcesOfApp() {

@@ -5,7 +5,7 @@
 #include <QStringDecoder>
 #include <vector>
 
-#include "platform/codepage.h"
+#include "codepage.h"
 
 namespace vl {
 namespace {

@@ -1,17 +1,18 @@
 #include "frm_main.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QDir>
 #include <QTimer>
 
 #include "app/control_kinds.h"
 #include "app/list_actions.h"
+#include "app/list_document.h"
 #include "app/list_exchange.h"
-#include "app/notes_restore.h"
+#include "app/prompts.h"
+#include "app/version_restore.h"
 #include "controls/button/button.h"
-#include "platform/std_controls.h"
-#include "platform/tab_control.h"
+#include "std_controls.h"
+#include "tab_control.h"
 
 namespace vl {
 namespace {
@@ -23,10 +24,8 @@ const QString kSavedTitle = QStringLiteral("Saved");
 
 }  // namespace
 
-frmMain::frmMain(ClanStore store)
-    : Form(QStringLiteral(":/vorlund/frmMain.json")),
-      EndProgram([] { QCoreApplication::exit(0); }),
-      store_(std::move(store)) {
+frmMain::frmMain(ClanStore store, Prompts& prompts)
+    : Form(QStringLiteral(":/vorlund/frmMain.json")), store_(std::move(store)), prompts_(prompts) {
     InitAppResources();
 }
 
@@ -65,16 +64,15 @@ void frmMain::wireControls() {
 
 void frmMain::OnLoad() {
     wireControls();
-    membersFile_.name = kMembersFile;
-    membersFile_.what = tr("member list");
-    clanWarsFile_.name = kClanWarsFile;
-    clanWarsFile_.what = tr("clan-war list");
+    members_ = new ListDocument(ListKind::Members, lstMembers, store_, prompts_);
+    clanWars_ = new ListDocument(ListKind::ClanWars, lstClanWars, store_, prompts_);
     const SettingsSnapshot settings = store_.ReadSettings();
     txtClanName->SetText(settings.value("General", "Clan Name"));
     txtCLanTag->SetText(settings.value("General", "Clan Tag"));
-    loadList(membersFile_, lstMembers);
-    loadList(clanWarsFile_, lstClanWars);
-    wireListActions();
+    for (ListDocument* list : {members_, clanWars_}) {
+        if (const QString failure = list->load(); !failure.isEmpty()) loadFailures_.append(failure);
+    }
+    wireLists();
     for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
@@ -136,57 +134,30 @@ void frmMain::showStartNotices() {
     const QString title = !loadFailures_.isEmpty()  ? tr("Not loaded")
                           : folderLock_.heldByOther ? tr("Already running")
                                                     : tr("Read-only folder");
-    MsgBox(this, (loadFailures_ + startNotices_).join("\n\n"), title);
+    prompts_.message(this, (loadFailures_ + startNotices_).join("\n\n"), title);
     loadFailures_.clear();
     startNotices_.clear();
 }
 
-void frmMain::loadList(ListFile& file, ListBox* list) {
-    ListEntriesLoad loaded = store_.LoadListEntries(file.name);
-    if (!loaded.ok) {
-        file.state = loaded.notAFile ? ListFile::State::NotAFile : ListFile::State::Unread;
-        loadFailures_.append(
-            loaded.notAFile
-                ? tr("The %1 could not be loaded.\n%2\nIt will not be read or replaced; move it out of the "
-                     "way and start Vorlund again to work on this list.")
-                      .arg(file.what, loaded.error)
-                : tr("The %1 could not be loaded.\n%2\nThe list is shown empty. Before a Save replaces %3, "
-                     "you will be asked.")
-                      .arg(file.what, loaded.error, file.name));
-        return;
-    }
-    file.state = ListFile::State::Known;
-    file.stamp = loaded.stamp;
-    list->SetEntries(std::move(loaded.entries));
-}
-
-void frmMain::wireListActions() {
-    // After the lists are loaded: what the files held is where the history starts.
-    ListActions::Setup members;
-    members.kind = ListKind::Members;
-    members.what = membersFile_.what;
-    members.rankTags = [this] {
+void frmMain::wireLists() {
+    // After the lists are loaded: what the files held is where the histories start.
+    auto rankTags = [this] {
         QStringList tags;
         for (TextBox* box : rankBoxes) tags.append(box->Text());
         return tags;
     };
-    members.chosenRank = [this] { return txtAddMemberClanTag->Text(); };
-    members.undoScope = SSTab1->page(kMembersTab);
-    memberActions_ = std::make_unique<ListActions>(lstMembers, members);
+    auto chosenRank = [this] { return txtAddMemberClanTag->Text(); };
+    memberActions_ = new ListActions(*members_, {rankTags, chosenRank, SSTab1->page(kMembersTab)});
+    clanWarActions_ = new ListActions(*clanWars_, {{}, {}, SSTab1->page(kClanWarsTab)});
 
-    ListActions::Setup wars;
-    wars.kind = ListKind::ClanWars;
-    wars.what = clanWarsFile_.what;
-    wars.undoScope = SSTab1->page(kClanWarsTab);
-    clanWarActions_ = std::make_unique<ListActions>(lstClanWars, wars);
-
-    // Kept versions and CSV files, on each list's menu; children of their lists.
-    new ListExchange(
-        lstMembers, *memberActions_,
-        {ListKind::Members, members.what, kMembersFile, &store_, members.rankTags, members.chosenRank});
-    new ListExchange(lstClanWars, *clanWarActions_,
-                     {ListKind::ClanWars, wars.what, kClanWarsFile, &store_, {}, {}});
-    new NotesRestore(txtNotes, store_);
+    // Kept versions and CSV files, on each list's menu.
+    auto* memberExchange = new ListExchange(*members_, {rankTags, chosenRank});
+    memberActions_->addToMenu({VersionRestore::ForList(*members_)->action(), memberExchange->exportAction(),
+                               memberExchange->importAction()});
+    auto* warExchange = new ListExchange(*clanWars_, {});
+    clanWarActions_->addToMenu({VersionRestore::ForList(*clanWars_)->action(), warExchange->exportAction(),
+                                warExchange->importAction()});
+    VersionRestore::ForNotes(txtNotes, store_, prompts_);
 }
 
 void frmMain::RefillRanks() {
@@ -225,46 +196,10 @@ void frmMain::cmdDelClanWar_Click() {
     clanWarActions_->deleteSelected();
 }
 
-bool frmMain::mayReplace(const ListFile& file, int entries) {
-    const QString title = tr("Replace %1?").arg(file.name);
-    switch (file.state) {
-        case ListFile::State::NotAFile:
-            return true;  // the store refuses it and says why
-        case ListFile::State::Unread:
-            return AskYesNo(
-                this,
-                tr("%1 could not be read when Vorlund started, so what it holds now is unknown.\n\n"
-                   "Replace it with the %2 entries shown here? Whatever it holds now will be lost.")
-                    .arg(file.name)
-                    .arg(entries),
-                title);
-        case ListFile::State::Known:
-            break;
-    }
-    if (store_.StampListFile(file.name) == file.stamp) return true;
-    return AskYesNo(
-        this,
-        tr("%1 has been changed on disk since Vorlund loaded or last saved it, perhaps by another "
-           "copy of the program.\n\nReplace it with the %2 entries shown here? The changes made on "
-           "disk will be lost.")
-            .arg(file.name)
-            .arg(entries),
-        title);
-}
-
-StoreResult frmMain::saveList(ListFile& file, const EntryList& lines) {
-    StoreResult r = store_.SaveListEntries(file.name, lines);
-    if (r.ok) {
-        file.state = ListFile::State::Known;
-        file.stamp = r.stamp;
-    }
-    return r;
-}
-
 void frmMain::cmdSaveMembers_Click() {
-    const EntryList members = lstMembers->Entries();
-    if (!mayReplace(membersFile_, members.size())) return;
-    const StoreResult list = saveList(membersFile_, members);
+    const std::optional<StoreResult> saved = members_->save();
+    if (!saved) return;
+    const StoreResult& list = *saved;
     QList<SettingEntry> ranks;
     for (int i = 0; i < 5; ++i) ranks.append({"Members", QString::number(i + 1), rankBoxes[i]->Text()});
     const StoreResult tags = store_.WriteSettings(ranks);
@@ -272,24 +207,24 @@ void frmMain::cmdSaveMembers_Click() {
     if (list.ok && tags.ok) {
         confirmSave("Members", list);
     } else if (!list.ok) {
-        MsgBox(this,
-               tr("Members could not be saved.\n\n%1\n\n%2")
-                   .arg(list.error, tags.ok
-                                        ? tr("The five rank tags were saved.")
-                                        : tr("The five rank tags were not saved either: %1").arg(tags.error)),
-               tr("Not saved"));
+        prompts_.message(
+            this,
+            tr("Members could not be saved.\n\n%1\n\n%2")
+                .arg(list.error, tags.ok
+                                     ? tr("The five rank tags were saved.")
+                                     : tr("The five rank tags were not saved either: %1").arg(tags.error)),
+            tr("Not saved"));
     } else {
-        MsgBox(this,
-               tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
-                   .arg(kMembersFile, tags.error),
-               tr("Not saved"));
+        prompts_.message(
+            this,
+            tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
+                .arg(kMembersFile, tags.error),
+            tr("Not saved"));
     }
 }
 
 void frmMain::cmdSaveClanWar_Click() {
-    const EntryList wars = lstClanWars->Entries();
-    if (!mayReplace(clanWarsFile_, wars.size())) return;
-    reportSave("Clan Wars", saveList(clanWarsFile_, wars));
+    if (const std::optional<StoreResult> saved = clanWars_->save()) reportSave("Clan Wars", *saved);
 }
 
 void frmMain::cmdSaveClanName_Click() {
@@ -309,7 +244,7 @@ void frmMain::reportSave(const QString& subject, const StoreResult& result) {
         confirmSave(subject, result);
         return;
     }
-    MsgBox(this, tr("%1 could not be saved.\n\n%2").arg(subject, result.error), tr("Not saved"));
+    prompts_.message(this, tr("%1 could not be saved.\n\n%2").arg(subject, result.error), tr("Not saved"));
 }
 
 void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
@@ -321,17 +256,17 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
     }
     if (result.backup.state == BackupOutcome::State::Failed)
         text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
-    MsgBox(this, text, kSavedTitle);
+    prompts_.message(this, text, kSavedTitle);
 }
 
 void frmMain::cmdExit_Click() {
-    EndProgram();
+    prompts_.endProgram();
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
     // No other window remains, so closing this one by any other means ends the program too.
     e->accept();
-    EndProgram();
+    prompts_.endProgram();
 }
 
 }  // namespace vl

@@ -1,10 +1,7 @@
 #pragma once
 
-#include <functional>
-#include <memory>
-
 #include "app/clan_store.h"
-#include "platform/form.h"
+#include "form.h"
 
 namespace vl {
 
@@ -13,7 +10,9 @@ class DropDownList;
 class Label;
 class ListActions;
 class ListBox;
+class ListDocument;
 class MultiLineTextBox;
+class Prompts;
 class TabControl;
 class TextBox;
 
@@ -23,11 +22,13 @@ class frmMain : public Form {
     Q_OBJECT
 
 public:
-    explicit frmMain(ClanStore store);
+    // `prompts` shows the window's messages and questions, and ends the program.
+    frmMain(ClanStore store, Prompts& prompts);
     ~frmMain() override;
 
-    // How Exit ends the program; tests put their own here.
-    std::function<void()> EndProgram;
+    // The two lists as documents, once the window has loaded.
+    ListDocument* memberList() const { return members_; }
+    ListDocument* clanWarList() const { return clanWars_; }
 
 protected:
     void OnLoad() override;
@@ -48,22 +49,7 @@ private:
     void cmdSaveNotes_Click();
     void cmdExit_Click();
 
-    // What the window knows of a list file since it was loaded or last saved.
-    struct ListFile {
-        enum class State { Known, Unread, NotAFile };
-        QString name;
-        QString what;  // "member list"
-        State state = State::Known;
-        FileStamp stamp;
-    };
-
-    void wireListActions();
-    void loadSettings();
-    void loadList(ListFile& file, ListBox* list);
-    // Asks before a Save replaces a file whose contents the window does not know: one that
-    // could not be read at start, or one changed on disk since. False when the user said No.
-    bool mayReplace(const ListFile& file, int entries);
-    StoreResult saveList(ListFile& file, const EntryList& lines);
+    void wireLists();
     // Confirms a save, or says what could not be saved and why.
     void reportSave(const QString& subject, const StoreResult& result);
     void confirmSave(const QString& subject, const StoreResult& result);
@@ -71,8 +57,7 @@ private:
     void setMemberCount(int n);
 
     ClanStore store_;
-    ListFile membersFile_;
-    ListFile clanWarsFile_;
+    Prompts& prompts_;
     FolderLock folderLock_;
     QStringList loadFailures_;
     QStringList startNotices_;
@@ -90,9 +75,12 @@ private:
     TextBox* txtAddClanWarTag = nullptr;
     MultiLineTextBox* txtNotes = nullptr;
 
-    // Keys, context menu, find and undo history of each list.
-    std::unique_ptr<ListActions> memberActions_;
-    std::unique_ptr<ListActions> clanWarActions_;
+    // Each list's file, history and unsaved state; its keys, context menu and find. Children
+    // of their lists.
+    ListDocument* members_ = nullptr;
+    ListDocument* clanWars_ = nullptr;
+    ListActions* memberActions_ = nullptr;
+    ListActions* clanWarActions_ = nullptr;
 };
 
 }  // namespace vl

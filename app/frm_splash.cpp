@@ -1,18 +1,16 @@
 #include "frm_splash.h"
 
 #include <QCloseEvent>
-#include <QCoreApplication>
 #include <QTimer>
 
 #include "app/control_kinds.h"
+#include "app/prompts.h"
 #include "controls/progressbar/progress_bar.h"
 
 namespace vl {
 
-frmSplash::frmSplash(std::function<void()> showMain)
-    : Form(QStringLiteral(":/vorlund/frmSplash.json")),
-      EndProgram([] { QCoreApplication::exit(0); }),
-      showMain_(std::move(showMain)) {
+frmSplash::frmSplash(Prompts& prompts, std::function<void()> showMain)
+    : Form(QStringLiteral(":/vorlund/frmSplash.json")), prompts_(prompts), showMain_(std::move(showMain)) {
     InitAppResources();
 }
 
@@ -27,7 +25,7 @@ void frmSplash::closeEvent(QCloseEvent* e) {
     // Closed by other means before the main window opened: that unloads it, so no tick can open
     // the main window any more, and no window is left to keep the program going.
     Unload();
-    EndProgram();
+    prompts_.endProgram();
 }
 
 void frmSplash::Timer1_Timer() {

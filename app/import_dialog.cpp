@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "platform/codepage.h"
+#include "codepage.h"
 
 namespace vl {
 

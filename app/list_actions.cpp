@@ -9,7 +9,9 @@
 #include <QMenu>
 
 #include "app/entry_editor.h"
-#include "platform/std_controls.h"
+#include "app/list_document.h"
+#include "app/prompts.h"
+#include "std_controls.h"
 
 namespace vl {
 namespace {
@@ -36,20 +38,24 @@ bool StartsFind(const QKeyEvent* e) {
 
 }  // namespace
 
-ListActions::ListActions(ListBox* list, Setup setup)
-    : QObject(list), list_(list), setup_(std::move(setup)), history_(list->Model()), finder_(list->Model()) {
-    history_.setSelect([this](int row) { select(row); });
+ListActions::ListActions(ListDocument& document, Setup setup)
+    : QObject(document.list()),
+      document_(document),
+      list_(document.list()),
+      setup_(std::move(setup)),
+      finder_(list_->Model()) {
+    history().setSelect([this](int row) { select(row); });
 
     list_->setItemDelegate(new EntryDelegate(
-        setup_.kind, setup_.rankTags,
-        [this](int row, const QString& entry) { history_.edit(row, entry, tr("Edit")); }, this));
+        document_.kind(), setup_.rankTags,
+        [this](int row, const QString& entry) { history().edit(row, entry, tr("Edit")); }, this));
     list_->setEditTriggers(QAbstractItemView::DoubleClicked);
     list_->SetDragToMove(true);
     connect(list_, &ListBox::ItemDragged, this,
-            [this](int from, int to) { history_.move(from, to, tr("Move")); });
+            [this](int from, int to) { history().move(from, to, tr("Move")); });
 
     QWidget* scope = setup_.undoScope ? setup_.undoScope : list_;
-    QUndoStack& stack = history_.stack();
+    QUndoStack& stack = history().stack();
     undo_ = new QAction(tr("Undo"), this);
     undo_->setShortcuts(Keys(QKeySequence::Undo));
     redo_ = new QAction(tr("Redo"), this);
@@ -81,7 +87,7 @@ ListActions::ListActions(ListBox* list, Setup setup)
     connect(moveUp_, &QAction::triggered, this, [this] { moveSelected(-1); });
     moveDown_ = makeAction(tr("Move Down"), {QKeySequence(Qt::ALT | Qt::Key_Down)}, nullptr, list_);
     connect(moveDown_, &QAction::triggered, this, [this] { moveSelected(+1); });
-    if (setup_.kind == ListKind::Members) {
+    if (document_.kind() == ListKind::Members) {
         sort_ = makeAction(tr("Sort by Rank"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &ListActions::sortByRank,
                            list_);
     }
@@ -120,6 +126,10 @@ ListActions::ListActions(ListBox* list, Setup setup)
 
 ListActions::~ListActions() = default;
 
+EntryHistory& ListActions::history() {
+    return document_.history();
+}
+
 QAction* ListActions::makeAction(const QString& text, const QList<QKeySequence>& keys,
                                  void (ListActions::*slot)(), QWidget* scope) {
     auto* a = new QAction(text, this);
@@ -151,6 +161,11 @@ void ListActions::buildMenu() {
     menu_->addAction(findAction_);
 }
 
+void ListActions::addToMenu(const QList<QAction*>& actions) {
+    menu_->addSeparator();
+    menu_->addActions(actions);
+}
+
 void ListActions::updateActions() {
     const int row = list_->ListIndex();
     const int n = list_->ListCount();
@@ -170,11 +185,11 @@ void ListActions::select(int row) {
 }
 
 void ListActions::add(const QString& entry) {
-    history_.append({entry}, tr("Add"));
+    history().append({entry}, tr("Add"));
 }
 
 void ListActions::deleteSelected() {
-    if (list_->ListCount() > 0 && list_->ListIndex() >= 0) history_.remove(list_->ListIndex(), tr("Delete"));
+    if (list_->ListCount() > 0 && list_->ListIndex() >= 0) history().remove(list_->ListIndex(), tr("Delete"));
 }
 
 void ListActions::editSelected() {
@@ -186,7 +201,7 @@ void ListActions::editSelected() {
 
 void ListActions::moveSelected(int delta) {
     const int row = list_->ListIndex();
-    if (row >= 0) history_.move(row, row + delta, tr("Move"));
+    if (row >= 0) history().move(row, row + delta, tr("Move"));
 }
 
 void ListActions::sortByRank() {
@@ -202,7 +217,7 @@ void ListActions::sortByRank() {
     // A sort that changes nothing is not worth a step to undo. The sorted list shares the
     // entries themselves with the one it replaces; only their order is new.
     if (changed)
-        history_.replaceAll(list_->Entries().permuted(order), tr("Sort by Rank"), selectedAfter, selected);
+        history().replaceAll(list_->Entries().permuted(order), tr("Sort by Rank"), selectedAfter, selected);
 }
 
 void ListActions::copySelected() {
@@ -215,17 +230,18 @@ void ListActions::copyAll() {
 }
 
 void ListActions::paste() {
-    const QStringList entries = PastedEntries(QGuiApplication::clipboard()->text(), setup_.kind,
+    const QStringList entries = PastedEntries(QGuiApplication::clipboard()->text(), document_.kind(),
                                               setup_.chosenRank ? setup_.chosenRank() : QString());
     if (entries.isEmpty()) return;
-    if (entries.size() > 1 && !AskYesNo(list_->window(),
-                                        tr("Add %1 entries from the clipboard to the end of the %2?")
-                                            .arg(entries.size())
-                                            .arg(setup_.what),
-                                        tr("Paste"))) {
+    if (entries.size() > 1 &&
+        !document_.prompts().question(list_->window(),
+                                      tr("Add %1 entries from the clipboard to the end of the %2?")
+                                          .arg(entries.size())
+                                          .arg(document_.what()),
+                                      tr("Paste"))) {
         return;
     }
-    history_.append(entries, tr("Paste"));
+    history().append(entries, tr("Paste"));
     list_->scrollToBottom();
 }
 

@@ -16,6 +16,7 @@ class QPoint;
 namespace vl {
 
 class ListBox;
+class ListDocument;
 
 // What one list box offers beyond its window's buttons: edit in place, delete, move, sort by
 // rank (members), find, copy, paste many, undo and redo, each on a key and in a context menu.
@@ -25,9 +26,6 @@ class ListActions : public QObject {
 
 public:
     struct Setup {
-        ListKind kind = ListKind::Members;
-        // "member list", as the questions name it.
-        QString what;
         // The five rank tags as the rank boxes hold them now, and the rank chosen for adding.
         std::function<QStringList()> rankTags;
         std::function<QString()> chosenRank;
@@ -36,10 +34,10 @@ public:
         QWidget* undoScope = nullptr;
     };
 
-    ListActions(ListBox* list, Setup setup);
+    ListActions(ListDocument& document, Setup setup);
     ~ListActions() override;
 
-    EntryHistory& history() { return history_; }
+    EntryHistory& history();
 
     // The Add and Delete buttons' work, as steps of the history.
     void add(const QString& entry);
@@ -54,6 +52,9 @@ public:
     void openFind(const QString& text = {});
     void findNext(int direction);
     void closeFind();
+
+    // Adds commands of others to the end of the context menu, after a separator.
+    void addToMenu(const QList<QAction*>& actions);
 
     QMenu* menu() const { return menu_; }
     QLineEdit* findField() const { return find_; }
@@ -72,9 +73,9 @@ private:
     void showFound(int row);
     void select(int row);
 
+    ListDocument& document_;
     ListBox* list_;
     Setup setup_;
-    EntryHistory history_;
     EntryFinder finder_;
     QMenu* menu_ = nullptr;
     QLineEdit* find_ = nullptr;

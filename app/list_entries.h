@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/entry_list.h"
+#include "entry_list.h"
 
 namespace vl {
 

@@ -5,7 +5,7 @@
 #include <QString>
 #include <vector>
 
-#include "platform/entry_list_model.h"
+#include "entry_list_model.h"
 
 namespace vl {
 

@@ -154,7 +154,9 @@ EntryHistory::EntryHistory(EntryListModel& model, QObject* parent) : QObject(par
 EntryHistory::~EntryHistory() = default;
 
 void EntryHistory::forgetAfterOutsideChange() {
-    if (!applying_) stack_.clear();
+    if (applying_) return;
+    stack_.clear();
+    emit forgotten();
 }
 
 void EntryHistory::select(int row) const {

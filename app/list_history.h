@@ -5,7 +5,7 @@
 #include <QUndoStack>
 #include <functional>
 
-#include "platform/entry_list_model.h"
+#include "entry_list_model.h"
 
 namespace vl {
 
@@ -20,6 +20,7 @@ public:
     ~EntryHistory() override;
 
     QUndoStack& stack() { return stack_; }
+    const QUndoStack& stack() const { return stack_; }
     EntryListModel& model() { return model_; }
 
     // Called after a step with the row to select, -1 for none.
@@ -37,6 +38,10 @@ public:
     void replaceAll(const QStringList& entries, const QString& text, int selectAfter = -1,
                     int selectBefore = -1);
     void replaceAll(EntryList entries, const QString& text, int selectAfter = -1, int selectBefore = -1);
+
+signals:
+    // A change made behind the history's back made it forget its steps.
+    void forgotten();
 
 private:
     class Step;

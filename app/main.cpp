@@ -4,6 +4,7 @@
 #include "app/control_kinds.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
+#include "app/prompts.h"
 
 // The program starts at its splash window, which opens the main window when its bar is full.
 int main(int argc, char** argv) {
@@ -13,9 +14,10 @@ int main(int argc, char** argv) {
     QApplication::setQuitOnLastWindowClosed(false);
     vl::RegisterControlKinds();
 
+    vl::DesktopPrompts prompts;
     vl::frmMain* main = nullptr;
-    auto* splash = new vl::frmSplash([&main] {
-        main = new vl::frmMain(vl::ClanStore::ForProgram());
+    auto* splash = new vl::frmSplash(prompts, [&main, &prompts] {
+        main = new vl::frmMain(vl::ClanStore::ForProgram(), prompts);
         main->Show();
     });
     splash->Show();

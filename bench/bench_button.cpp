@@ -9,7 +9,7 @@
 #include <memory>
 
 #include "controls/button/button.h"
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace {
 

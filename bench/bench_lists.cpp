@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
+#include <QDir>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -13,7 +14,9 @@
 #include <memory>
 
 #include "app/list_actions.h"
-#include "platform/std_controls.h"
+#include "app/list_document.h"
+#include "app/prompts.h"
+#include "std_controls.h"
 
 namespace {
 
@@ -36,19 +39,19 @@ const QStringList& Roster() {
 
 // The member list as the main window has it: our list box at its size, with its commands.
 struct OurList {
+    // Neither is asked anything here: the commands measured neither save nor ask.
+    vl::ClanStore store{QDir::tempPath()};
+    vl::DesktopPrompts prompts;
     std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
     vl::ListBox* list = new vl::ListBox(window.get());
+    vl::ListDocument* document = new vl::ListDocument(vl::ListKind::Members, list, store, prompts);
     vl::ListActions* actions = nullptr;
 
     OurList() {
         list->setGeometry(16, 76, 241, 88);
         window->resize(473, 335);
         list->AddItems(Roster());
-        vl::ListActions::Setup s;
-        s.kind = vl::ListKind::Members;
-        s.what = QStringLiteral("member list");
-        s.rankTags = [] { return kTags; };
-        actions = new vl::ListActions(list, s);
+        actions = new vl::ListActions(*document, {[] { return kTags; }, {}, nullptr});
         window->show();
         (void)QTest::qWaitForWindowExposed(window.get());
         QApplication::processEvents();

@@ -14,7 +14,8 @@
 
 #include "app/clan_store.h"
 #include "app/frm_main.h"
-#include "platform/syscolors.h"
+#include "app/prompts.h"
+#include "syscolors.h"
 
 namespace {
 
@@ -52,8 +53,9 @@ void BM_MainWindowLoad(benchmark::State& state) {
     Roster& r = RosterOf(n);
     const double before = StatusField("VmRSS");
     double held = 0;
+    vl::DesktopPrompts prompts;
     for (auto _ : state) {
-        auto* form = new vl::frmMain(vl::ClanStore(r.dir.path(), r.dir.filePath("settings.ini")));
+        auto* form = new vl::frmMain(vl::ClanStore(r.dir.path(), r.dir.filePath("settings.ini")), prompts);
         form->Show();
         if (!QTest::qWaitForWindowExposed(form)) state.SkipWithError("window not shown");
         QApplication::processEvents();

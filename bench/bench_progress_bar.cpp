@@ -7,6 +7,7 @@
 #include <QTimer>
 
 #include "app/frm_splash.h"
+#include "app/prompts.h"
 #include "controls/progressbar/progress_bar.h"
 
 namespace {
@@ -42,7 +43,8 @@ void BM_QProgressBarRender(benchmark::State& st) {
 
 // A tick's whole work: read Value, write Value + 1 (which repaints), read it again.
 void BM_SplashTick(benchmark::State& st) {
-    auto* splash = new vl::frmSplash([] {});
+    vl::DesktopPrompts prompts;
+    auto* splash = new vl::frmSplash(prompts, [] {});
     splash->Load();
     splash->timer("Timer1")->stop();
     auto* bar = splash->control<vl::ProgressBar>("progress");

@@ -21,8 +21,8 @@
 #include "controls/button/button.h"
 #include "controls/progressbar/progress_bar.h"
 #include "fuzz_support.h"
-#include "platform/property_bag.h"
-#include "platform/surface.h"
+#include "property_bag.h"
+#include "surface.h"
 
 namespace {
 

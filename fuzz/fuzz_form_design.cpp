@@ -9,8 +9,8 @@
 #include <memory>
 
 #include "app/control_kinds.h"
+#include "form.h"
 #include "fuzz_support.h"
-#include "platform/form.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <QStringList>
 #include <cstdlib>
 
-#include "app/clan_store.h"
+#include "app/list_file.h"
+#include "codepage.h"
 #include "fuzz_support.h"
-#include "platform/codepage.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     return 0;

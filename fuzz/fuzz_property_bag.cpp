@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "fuzz_support.h"
-#include "platform/property_bag.h"
+#include "property_bag.h"
 
 namespace {
 

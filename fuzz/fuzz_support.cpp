@@ -4,7 +4,7 @@
 #include <QtGlobal>
 #include <algorithm>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl::fuzz {
 namespace {

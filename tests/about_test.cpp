@@ -14,8 +14,8 @@
 
 #include "controls/button/about_window.h"
 #include "controls/button/button.h"
-#include "platform/property_bag.h"
-#include "platform/syscolors.h"
+#include "property_bag.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "controls/button/button.h"
 #include "controls/progressbar/progress_bar.h"
-#include "platform/property_bag.h"
+#include "property_bag.h"
 
 namespace vl {
 namespace {

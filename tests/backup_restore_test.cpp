@@ -7,9 +7,8 @@
 #include <QTreeWidget>
 
 #include "app/list_actions.h"
-#include "app/list_exchange.h"
-#include "app/notes_restore.h"
 #include "app/restore_dialog.h"
+#include "app/version_restore.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -43,19 +42,19 @@ TEST_F(BackupRestoreTest, ListRestoreIsOneUndoableStepAndWritesNothing) {
     list->AddItem("Name: Dan | Rank: [P]");
     const QStringList before = list->Items();
 
-    auto* exchange = list->findChild<ListExchange*>();
-    ASSERT_NE(exchange, nullptr);
-    ASSERT_TRUE(list->findChild<QMenu*>("listMenu")->actions().contains(exchange->restoreAction()));
-    EXPECT_EQ(exchange->restoreAction()->text(), "Restore an earlier version…");
-    exchange->restoreAction()->trigger();
-    RestoreDialog* dialog = exchange->restoreDialog();
+    auto* restore = list->findChild<VersionRestore*>();
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(list->findChild<QMenu*>("listMenu")->actions().contains(restore->action()));
+    EXPECT_EQ(restore->action()->text(), "Restore an earlier version…");
+    restore->action()->trigger();
+    RestoreDialog* dialog = restore->dialog();
     ASSERT_NE(dialog, nullptr);
     QTRY_VERIFY(dialog->isVisible());
     EXPECT_EQ(VersionRows(dialog), QStringList{"3"});
     EXPECT_EQ(dialog->previewBox()->toPlainText(),
               "Name: Ann | Rank: [K]\nName: Bob | Rank: [CL]\nName: Cid | Rank: [I]");
     QTest::mouseClick(dialog->restoreButton(), Qt::LeftButton);
-    QTRY_VERIFY(exchange->restoreDialog() == nullptr);
+    QTRY_VERIFY(restore->dialog() == nullptr);
 
     EXPECT_EQ(list->Items(),
               (QStringList{"Name: Ann | Rank: [K]", "Name: Bob | Rank: [CL]", "Name: Cid | Rank: [I]"}));
@@ -74,13 +73,13 @@ TEST_F(BackupRestoreTest, ListRestoreIsOneUndoableStepAndWritesNothing) {
 TEST_F(BackupRestoreTest, NothingKeptYetSaysSo) {
     open();
     showTab(2);
-    auto* exchange = ctl<ListBox>("lstClanWars")->findChild<ListExchange*>();
-    ASSERT_NE(exchange, nullptr);
-    exchange->restoreAction()->trigger();
+    auto* restore = ctl<ListBox>("lstClanWars")->findChild<VersionRestore*>();
+    ASSERT_NE(restore, nullptr);
+    restore->action()->trigger();
     ASSERT_EQ(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].text.startsWith("No earlier version of the clan-war list has been kept yet."))
         << messages_[0].text.toStdString();
-    EXPECT_EQ(exchange->restoreDialog(), nullptr);
+    EXPECT_EQ(restore->dialog(), nullptr);
 }
 
 TEST_F(BackupRestoreTest, NotesRestoreFromTheirMenuIsOneUndoOfTheBox) {
@@ -96,7 +95,7 @@ TEST_F(BackupRestoreTest, NotesRestoreFromTheirMenuIsOneUndoOfTheBox) {
     EXPECT_EQ(messages_[0].text, "Notes Succesfully Saved!");
     QTest::keyClicks(notes, " now");
 
-    auto* restore = notes->findChild<NotesRestore*>();
+    auto* restore = notes->findChild<VersionRestore*>();
     ASSERT_NE(restore, nullptr);
     emit notes->customContextMenuRequested(QPoint(5, 5));
     QMenu* menu = restore->menu();
@@ -106,7 +105,7 @@ TEST_F(BackupRestoreTest, NotesRestoreFromTheirMenuIsOneUndoOfTheBox) {
     EXPECT_EQ(item->text(), "Restore an earlier version…");
     menu->close();
     item->trigger();
-    RestoreDialog* dialog = restore->restoreDialog();
+    RestoreDialog* dialog = restore->dialog();
     ASSERT_NE(dialog, nullptr);
     EXPECT_EQ(VersionRows(dialog), QStringList{"2"});
     EXPECT_EQ(dialog->previewBox()->toPlainText(), "war on friday\nbring potions");

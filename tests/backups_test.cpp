@@ -138,23 +138,40 @@ TEST_F(BackupsTest, NotesSaveKeepsTheNotesItReplacesAsUtf8) {
     EXPECT_EQ(store_.ReadSetting("Notes", "Text"), "peace");
 }
 
-TEST(CountListFileEntries, CountsAsTheLoadSplits) {
-    const std::pair<QByteArray, qint64> cases[] = {
-        {"", 0},     {"A", 1},    {"A\r\n", 1},  {"A\r\n\r\nB\r\n", 3}, {"A\nB", 1}, {"A\r", 1},
-        {"A\rB", 2}, {"\r\n", 1}, {"A\r\nB", 2}, {"A\r\n\n", 2},        {"\n", 1},   {"A\r\n\r", 2},
+// The version a save keeps costs no second read where it can be a second name of the replaced
+// file; a save that rewrites the file where it stands must keep a copy instead, or the version
+// would change with it.
+TEST_F(BackupsTest, AKeptVersionIsTheReplacedFileItselfUnlessTheSaveRewritesInPlace) {
+    auto inode = [](const QString& file) {
+        struct stat st {};
+        ::stat(QFile::encodeName(file).constData(), &st);
+        return st.st_ino;
     };
-    QTemporaryDir dir;
-    for (const auto& [bytes, count] : cases) {
-        const QString file = dir.filePath("list.dat");
-        ASSERT_TRUE(WriteBytes(file, bytes));
-        EXPECT_EQ(CountListFileEntries(file), count) << bytes.toStdString();
-        EXPECT_EQ(SplitListFile(bytes).size(), count) << bytes.toStdString();
+    ASSERT_TRUE(WriteBytes(path(kMembersFile), "old\r\n"));
+    const ino_t old = inode(path(kMembersFile));
+    StoreResult r = store_.SaveListFile(kMembersFile, {"new"});
+    ASSERT_EQ(r.backup.state, BackupOutcome::State::Kept);
+    EXPECT_EQ(inode(r.backup.path), old);
+    EXPECT_EQ(ReadBytes(r.backup.path), "old\r\n");
+    EXPECT_EQ(ReadBytes(path(kMembersFile)), "new\r\n");
+
+    // The records folder takes no new file, but its backups folder does.
+    ASSERT_EQ(::chmod(QFile::encodeName(backupsFolder()).constData(), 0777), 0);
+    QFile::setPermissions(path(kMembersFile),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther | QFile::WriteOther);
+    QFile::setPermissions(dir_.path(),
+                          QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther | QFile::ExeOther);
+    {
+        test::AsUnprivilegedUser nobody;
+        r = store_.SaveListFile(kMembersFile, {"newer"});
     }
-    // A CR LF pair split across the blocks the count reads in.
-    const QByteArray big = QByteArray((1 << 20) - 1, 'x') + "\r\n";
-    ASSERT_TRUE(WriteBytes(dir.filePath("big.dat"), big));
-    EXPECT_EQ(CountListFileEntries(dir.filePath("big.dat")), 1);
-    EXPECT_EQ(CountListFileEntries(dir.filePath("missing.dat")), -1);
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_TRUE(r.inPlace);
+    ASSERT_EQ(r.backup.state, BackupOutcome::State::Kept) << r.backup.error.toStdString();
+    EXPECT_NE(inode(r.backup.path), inode(path(kMembersFile)));
+    EXPECT_EQ(ReadBytes(r.backup.path), "new\r\n");
+    EXPECT_EQ(ReadBytes(path(kMembersFile)), "newer\r\n");
 }
 
 }  // namespace

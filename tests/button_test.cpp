@@ -18,9 +18,9 @@
 
 #include "controls/button/styles/face.h"
 #include "controls/button/styles/style_table.h"
-#include "platform/property_bag.h"
-#include "platform/region.h"
-#include "platform/syscolors.h"
+#include "property_bag.h"
+#include "region.h"
+#include "syscolors.h"
 
 // Readable failure messages for key lists and captions.
 void PrintTo(const QString& s, std::ostream* os) {

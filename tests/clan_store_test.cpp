@@ -63,28 +63,6 @@ TEST_F(ClanStoreTest, SettingsComeBackExactlyAsWritten) {
     EXPECT_EQ(store_.ReadSetting("Members", "2"), "");
 }
 
-TEST(SplitListFile, LineEndRules) {
-    struct Case {
-        const char* name;
-        QByteArray bytes;
-        QStringList expected;
-    };
-    const Case cases[] = {
-        {"empty file", "", {}},
-        {"one terminated line", "A\r\n", {"A"}},
-        {"last line without terminator", "A\r\nB", {"A", "B"}},
-        {"no line end at all", "just text", {"just text"}},
-        {"empty line in the middle", "A\r\n\r\nB\r\n", {"A", "", "B"}},
-        {"lone CR ends a line", "A\rB\r", {"A", "B"}},
-        {"lone LF stays in the line", "A\nB\r\n", {"A\nB"}},
-        {"trailing LF after the last CR LF", "A\r\n\n", {"A", "\n"}},
-        {"only a terminator", "\r\n", {""}},
-        {"CR before CR LF", "A\r\r\nB", {"A", "", "B"}},
-        {"two empty lines at the end", "A\r\n\r\n", {"A", ""}},
-    };
-    for (const Case& c : cases) EXPECT_EQ(SplitListFile(c.bytes), c.expected) << c.name;
-}
-
 TEST_F(ClanStoreTest, SavesExactBytesAndLoadsThemBack) {
     const QStringList lines = {
         "Name: Aldo | Rank: [CL]",

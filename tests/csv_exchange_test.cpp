@@ -155,15 +155,8 @@ TEST(CsvExchange, BrokenFilesAreRefusedNamingTheLine) {
 
 class ListExchangeTest : public MainWindowTest {
 protected:
-    void SetUp() override {
-        MainWindowTest::SetUp();
-        SetFileChooser([this](bool, const QString&, const QString&) { return chosen_; });
-    }
-    void TearDown() override {
-        SetFileChooser({});
-        MainWindowTest::TearDown();
-    }
-    QString chosen_;
+    // Where the file dialog "goes".
+    QString& chosen_ = prompts_.chosenFile;
 };
 
 TEST_F(ListExchangeTest, ExportThenImportReplacesAsOneUndoableStep) {

@@ -1,53 +1,19 @@
-// The compact list of entries behind the list boxes: split exactly as the list file rules
-// say, changed exactly as a string list would be, and answering views as Qt's own string-list
-// model does.
-#include "platform/entry_list.h"
+// The compact list of entries behind the list boxes: changed exactly as a string list would be,
+// and answering views as Qt's own string-list model does.
+#include "entry_list.h"
 
 #include <gtest/gtest.h>
 
 #include <QStringListModel>
 
-#include "platform/entry_list_model.h"
+#include "entry_list_model.h"
 
 namespace vl {
 namespace {
 
-TEST(EntryList, SplitsAsTheListFileRulesSay) {
-    const std::pair<QByteArray, QStringList> cases[] = {
-        {"", {}},
-        {"A", {"A"}},
-        {"A\r\nB", {"A", "B"}},  // a last line without terminator
-        {"A\r\n\r\nB\r\n", {"A", "", "B"}},
-        {"lone\nfeed\r\n", {"lone\nfeed"}},  // a lone LF belongs to the entry
-        {"A\rB\r", {"A", "B"}},
-        {"\r\n", {""}},
-        {"\x80\xe9\x81\r\n", {QString(QChar(0x20AC)) + QChar(0xE9) + QChar(0x81)}},
-    };
-    for (const auto& [bytes, entries] : cases) {
-        const EntryList list = EntryList::FromListFile(bytes);
-        EXPECT_EQ(list.toStringList(), entries) << bytes.toStdString();
-        EXPECT_EQ(list.isEmpty(), entries.isEmpty());
-        QByteArray back;
-        for (qsizetype i = 0; i < list.size(); ++i) list.appendAnsi(i, back), back += "\r\n";
-        EXPECT_EQ(EntryList::FromListFile(back).toStringList(), entries) << bytes.toStdString();
-    }
-}
-
-TEST(EntryList, SplitWhileReadingGivesTheSameEntriesWhereverTheSlicesEnd) {
-    const QByteArray bytes = "A\r\n\r\nlone\nfeed\r\rB\r\n\nC\r\nlast";
-    const QStringList whole = EntryList::FromListFile(bytes).toStringList();
-    ASSERT_EQ(whole, (QStringList{"A", "", "lone\nfeed", "", "B", "\nC", "last"}));
-    for (qsizetype cut = 1; cut <= bytes.size(); ++cut) {
-        EntryList::Splitter splitter;
-        for (qsizetype at = 0; at < bytes.size(); at += cut)
-            splitter.feed(QByteArrayView(bytes).sliced(at, std::min(cut, bytes.size() - at)), at,
-                          bytes.size());
-        EXPECT_EQ(splitter.finish(bytes).toStringList(), whole) << "slices of " << cut;
-    }
-}
-
 TEST(EntryList, ChangesAsAStringListWouldAndCopiesStandApart) {
-    EntryList list = EntryList::FromListFile("A\r\nB\r\nC\r\nD\r\n");
+    // Four entries lying in one block of bytes, as a reader would have found them.
+    EntryList list = EntryList::FromSpans("A..B..C..D..", {{0, 1}, {3, 1}, {6, 1}, {9, 1}});
     QStringList ref = {"A", "B", "C", "D"};
     const EntryList before = list;
     list.insert(1, QStringLiteral("Łukasz"));  // kept exactly until a save writes it

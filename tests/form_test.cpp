@@ -1,4 +1,4 @@
-#include "platform/form.h"
+#include "form.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +12,7 @@
 #include <memory>
 #include <utility>
 
-#include "platform/tab_control.h"
+#include "tab_control.h"
 
 namespace vl {
 namespace {

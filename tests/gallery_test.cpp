@@ -16,9 +16,9 @@
 #include <utility>
 #include <vector>
 
+#include "color.h"
 #include "fs_helpers.h"
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "surface.h"
 
 namespace vl {
 namespace {

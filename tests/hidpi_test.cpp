@@ -16,9 +16,9 @@
 #include "controls/button/styles/style_table.h"
 #include "controls/progressbar/fill_modes.h"
 #include "controls/progressbar/progress_bar.h"
-#include "platform/property_bag.h"
-#include "platform/surface.h"
-#include "platform/syscolors.h"
+#include "property_bag.h"
+#include "surface.h"
+#include "syscolors.h"
 
 // This binary runs on Qt's offscreen platform with three screens side by side, of device
 // pixel ratios 1, 2 and 3 (hidpi_screens.json), so that a window can be put on each.

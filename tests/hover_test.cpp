@@ -15,11 +15,11 @@
 #include <memory>
 #include <vector>
 
+#include "api_registry.h"
 #include "controls/button/button.h"
-#include "platform/api_registry.h"
-#include "platform/message_hook.h"
-#include "platform/property_bag.h"
-#include "platform/syscolors.h"
+#include "message_hook.h"
+#include "property_bag.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

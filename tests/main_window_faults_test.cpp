@@ -177,8 +177,7 @@ TEST_F(MainWindowFaults, ListChangedOnDiskIsReplacedOnlyWhenTheUserSaysSo) {
 TEST_F(MainWindowFaults, SecondCopySaysAnotherIsRunningAndStillShowsTheRecords) {
     ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: A | Rank: \r\n"));
     open();
-    frmMain second(store());
-    second.EndProgram = [] {};
+    frmMain second(store(), prompts_);
     second.Show();
     QTRY_COMPARE(messages_.size(), 1u);
     EXPECT_EQ(messages_[0].title, "Already running");

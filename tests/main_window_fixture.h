@@ -13,45 +13,27 @@
 #include "app/frm_main.h"
 #include "controls/button/button.h"
 #include "fs_helpers.h"
-#include "platform/std_controls.h"
-#include "platform/tab_control.h"
+#include "std_controls.h"
+#include "tab_control.h"
+#include "test_prompts.h"
 
 namespace vl {
 
+using test::Message;
 using test::ReadBytes;
 using test::WriteBytes;
 
-struct Message {
-    QString text;
-    QString title;
-};
-
 class MainWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        RegisterControlKinds();
-        SetMsgBoxHandler([this](const QString& text, const QString& title) {
-            messages_.push_back({text, title});
-        });
-        // Every question is recorded and answered with `answer_`, No unless a test says Yes.
-        SetQuestionHandler([this](const QString& text, const QString& title) {
-            questions_.push_back({text, title});
-            return answer_;
-        });
-    }
-    void TearDown() override {
-        form_.reset();
-        SetMsgBoxHandler({});
-        SetQuestionHandler({});
-    }
+    void SetUp() override { RegisterControlKinds(); }
+    void TearDown() override { form_.reset(); }
 
     ClanStore store() const { return ClanStore(folder_, settingsFile_); }
     QString path(const QString& name) const { return QDir(folder_).filePath(name); }
 
     frmMain& open() {
         form_.reset();  // a window still open would hold the records' folder
-        form_ = std::make_unique<frmMain>(store());
-        form_->EndProgram = [this] { ++exits_; };
+        form_ = std::make_unique<frmMain>(store(), prompts_);
         form_->Show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(form_.get()));
         return *form_;
@@ -84,11 +66,13 @@ protected:
     // Where the window's store keeps its records; a test may move them before open().
     QString folder_ = dir_.path();
     QString settingsFile_ = dir_.filePath("settings.ini");
+    // Declared before the window, which asks through it until it is gone.
+    test::RecordingPrompts prompts_;
+    std::vector<Message>& messages_ = prompts_.messages;
+    std::vector<Message>& questions_ = prompts_.questions;
+    bool& answer_ = prompts_.answer;
+    int& exits_ = prompts_.exits;
     std::unique_ptr<frmMain> form_;
-    std::vector<Message> messages_;
-    std::vector<Message> questions_;
-    bool answer_ = false;
-    int exits_ = 0;
 };
 
 }  // namespace vl

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "main_window_fixture.h"
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "controls/progressbar/bar_primitives.h"
-#include "platform/property_bag.h"
-#include "platform/syscolors.h"
+#include "property_bag.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/region.h"
+#include "region.h"
 
 #include <gtest/gtest.h>
 

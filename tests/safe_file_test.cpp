@@ -1,4 +1,4 @@
-#include "platform/safe_file.h"
+#include "safe_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -51,7 +51,7 @@ TEST_F(SafeFileWriterTest, ReplacementKeepsThePermissionsAndLeavesNothingBehind)
         ASSERT_TRUE(w.write("new "));
         ASSERT_TRUE(w.write("bytes"));
         ASSERT_TRUE(w.commit());
-        EXPECT_EQ(w.stamp(), StampOfFile(path("f")).stamp);
+        EXPECT_TRUE(w.stamp().sameVersionAs(StampOfFile(path("f")).stamp));
     }
     EXPECT_EQ(test::ReadBytes(path("f")), "new bytes");
     struct stat st;

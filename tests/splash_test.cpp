@@ -10,7 +10,8 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "controls/progressbar/progress_bar.h"
-#include "platform/std_controls.h"
+#include "std_controls.h"
+#include "test_prompts.h"
 
 namespace vl {
 namespace {
@@ -24,15 +25,13 @@ protected:
     }
 
     frmSplash& open() {
-        splash_ = new frmSplash([this] {
+        splash_ = new frmSplash(splashPrompts_, [this] {
             // The main window opens while the splash is still up, and has loaded on return.
             splashUpWhenMainOpened_ = splash_ && splash_->isVisible();
-            main_ = new frmMain(ClanStore(dir_.path(), dir_.filePath("settings.ini")));
-            main_->EndProgram = [] {};
+            main_ = new frmMain(ClanStore(dir_.path(), dir_.filePath("settings.ini")), mainPrompts_);
             main_->Show();
             mainLoadedBeforeReturn_ = main_->isLoaded();
         });
-        splash_->EndProgram = [this] { ++exits_; };
         splash_->Show();
         // Ticks are driven by the test, never by the wall clock.
         splash_->timer("Timer1")->stop();
@@ -40,15 +39,18 @@ protected:
     }
 
     QTemporaryDir dir_;
+    // The splash's end of the program is counted; the main window's is not this test's.
+    test::RecordingPrompts splashPrompts_;
+    test::RecordingPrompts mainPrompts_;
+    int& exits_ = splashPrompts_.exits;
     QPointer<frmSplash> splash_;
     frmMain* main_ = nullptr;
     bool splashUpWhenMainOpened_ = false;
     bool mainLoadedBeforeReturn_ = false;
-    int exits_ = 0;
 };
 
 TEST_F(SplashTest, WindowAndDesign) {
-    splash_ = new frmSplash([] {});
+    splash_ = new frmSplash(splashPrompts_, [] {});
     splash_->Load();
     QTimer* timer = splash_->timer("Timer1");
     ASSERT_NE(timer, nullptr);
@@ -93,7 +95,7 @@ TEST_F(SplashTest, WindowAndDesign) {
 }
 
 TEST_F(SplashTest, DrawsADialogFrameOfItsOwn) {
-    splash_ = new frmSplash([] {});
+    splash_ = new frmSplash(splashPrompts_, [] {});
     splash_->Load();
     const QImage image = splash_->grab().toImage();
     ASSERT_EQ(image.size(), QSize(479, 191));
@@ -138,9 +140,9 @@ TEST_F(SplashTest, MainWindowOpensOnTheHundredthTick) {
 }
 
 TEST_F(SplashTest, ClosingItWhileCountingEndsTheProgram) {
-    splash_ =
-        new frmSplash([this] { main_ = new frmMain(ClanStore(dir_.path(), dir_.filePath("settings.ini"))); });
-    splash_->EndProgram = [this] { ++exits_; };
+    splash_ = new frmSplash(splashPrompts_, [this] {
+        main_ = new frmMain(ClanStore(dir_.path(), dir_.filePath("settings.ini")), mainPrompts_);
+    });
     splash_->Show();
     QTimer* timer = splash_->timer("Timer1");
     ASSERT_TRUE(timer->isActive());

@@ -13,6 +13,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstdio>
+#include <functional>
 #include <random>
 
 #include "app/clan_store.h"
@@ -291,8 +292,8 @@ TEST_F(StoreFaults, InPlaceRewriteOnAFullDiskLeavesTheOldBytes) {
 TEST_F(StoreFaults, StampShowsEveryChangeOnDisk) {
     ASSERT_TRUE(store_.SaveListFile(kMembersFile, {"A", "B"}).ok);
     const FileStamp saved = store_.SaveListFile(kMembersFile, {"A", "B"}).stamp;
-    EXPECT_EQ(store_.StampListFile(kMembersFile), saved);
-    EXPECT_EQ(store_.LoadListFile(kMembersFile).stamp, saved);
+    EXPECT_TRUE(store_.StampListFile(kMembersFile).sameVersionAs(saved));
+    EXPECT_TRUE(store_.LoadListFile(kMembersFile).stamp.sameVersionAs(saved));
 
     // The same size, the same time: only the hash tells this one.
     struct stat before;
@@ -304,10 +305,57 @@ TEST_F(StoreFaults, StampShowsEveryChangeOnDisk) {
     }
     const timespec times[2] = {before.st_atim, before.st_mtim};
     ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(path(kMembersFile)).constData(), times, 0), 0);
-    EXPECT_NE(store_.StampListFile(kMembersFile), saved);
+    EXPECT_FALSE(store_.StampListFile(kMembersFile).sameVersionAs(saved));
 
     QFile::remove(path(kMembersFile));
     EXPECT_FALSE(store_.StampListFile(kMembersFile).exists);
+}
+
+TEST_F(StoreFaults, ASaveGivenTheLoadedVersionReplacesNothingElse) {
+    struct Case {
+        const char* name;
+        std::function<void(const QString& file)> meanwhile;
+        bool changed;
+    };
+    const Case cases[] = {
+        {"nobody touched it", [](const QString&) {}, false},
+        {"rewritten to the same size and time",
+         [](const QString& file) {
+             struct stat before;
+             ::stat(QFile::encodeName(file).constData(), &before);
+             WriteBytes(file, "Name: Zed | Rank: [K]\r\n");
+             const timespec times[2] = {before.st_atim, before.st_mtim};
+             ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0);
+         },
+         true},
+        {"replaced by another file", [](const QString& file) { WriteBytes(file, "other\r\n"); }, true},
+        {"removed", [](const QString& file) { QFile::remove(file); }, true},
+    };
+    for (const Case& c : cases) {
+        const QByteArray loaded = "Name: Ann | Rank: [K]\r\n";
+        ASSERT_TRUE(WriteBytes(path(kMembersFile), loaded));
+        const FileStamp stamp = store_.LoadListEntries(kMembersFile).stamp;
+        c.meanwhile(path(kMembersFile));
+        const QByteArray onDisk = ReadBytes(path(kMembersFile));
+        const StoreResult saved =
+            store_.SaveListEntries(kMembersFile, EntryList({"Name: Bob | Rank: [K]"}), stamp);
+        EXPECT_EQ(saved.ok, !c.changed) << c.name;
+        EXPECT_EQ(saved.changedOnDisk, c.changed) << c.name;
+        EXPECT_EQ(ReadBytes(path(kMembersFile)), c.changed ? onDisk : "Name: Bob | Rank: [K]\r\n") << c.name;
+        EXPECT_EQ(FilesIn(dir_.path()),
+                  c.changed && onDisk.isEmpty() ? QStringList() : QStringList{kMembersFile})
+            << c.name;
+        if (!c.changed) {
+            EXPECT_TRUE(store_.StampListFile(kMembersFile).sameVersionAs(saved.stamp)) << c.name;
+        }
+    }
+    // A file that was missing when loaded may be made, unless someone made it meanwhile.
+    QFile::remove(path(kClanWarsFile));
+    const FileStamp none = store_.LoadListEntries(kClanWarsFile).stamp;
+    ASSERT_FALSE(none.exists);
+    EXPECT_TRUE(store_.SaveListEntries(kClanWarsFile, EntryList({"Clan Name: A | Clan Tag: [A]"}), none).ok);
+    EXPECT_TRUE(store_.SaveListEntries(kClanWarsFile, EntryList({"Clan Name: B | Clan Tag: [B]"}), none)
+                    .changedOnDisk);
 }
 
 TEST_F(StoreFaults, ASecondCopyFindsTheFolderInUse) {

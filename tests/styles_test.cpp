@@ -20,8 +20,8 @@
 #include "controls/button/styles/plain_styles.h"
 #include "controls/button/styles/style10_art.h"
 #include "controls/button/styles/style_table.h"
-#include "platform/property_bag.h"
-#include "platform/syscolors.h"
+#include "property_bag.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

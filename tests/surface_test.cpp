@@ -1,4 +1,4 @@
-#include "platform/surface.h"
+#include "surface.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/tab_control.h"
+#include "tab_control.h"
 
 #include <gtest/gtest.h>
 

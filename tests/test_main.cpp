@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 // Every test binary runs inside a QApplication (fonts and widgets need one) with the reference
 // system colours pinned, so that expected pixels can be written down in the tests.

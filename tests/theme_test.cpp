@@ -1,4 +1,4 @@
-#include "platform/theme.h"
+#include "theme.h"
 
 #include <gtest/gtest.h>
 
@@ -19,7 +19,7 @@
 #include <vector>
 
 #include "controls/button/button.h"
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -16,9 +16,9 @@
 #include <memory>
 
 #include "controls/button/button.h"
-#include "platform/property_bag.h"
-#include "platform/syscolors.h"
-#include "platform/tip_window.h"
+#include "property_bag.h"
+#include "syscolors.h"
+#include "tip_window.h"
 
 namespace vl {
 namespace {

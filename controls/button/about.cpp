@@ -1,6 +1,6 @@
 #include "about_window.h"
 #include "button.h"
-#include "platform/shell.h"
+#include "shell.h"
 
 namespace vl {
 namespace {

@@ -4,8 +4,8 @@
 #include <QPainter>
 #include <QWindow>
 
-#include "platform/syscolors.h"
 #include "styles/primitives.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

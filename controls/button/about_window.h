@@ -5,7 +5,7 @@
 #include <QString>
 #include <QWidget>
 
-#include "platform/surface.h"
+#include "surface.h"
 
 namespace vl {
 

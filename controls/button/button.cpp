@@ -10,10 +10,10 @@
 
 #include "about_window.h"
 #include "accessible.h"
-#include "platform/api_registry.h"
-#include "platform/syscolors.h"
+#include "api_registry.h"
 #include "styles/label.h"
 #include "styles/style_table.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

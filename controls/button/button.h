@@ -5,15 +5,15 @@
 #include <QString>
 #include <array>
 
-#include "platform/color.h"
-#include "platform/message_hook.h"
-#include "platform/picture.h"
-#include "platform/property_bag.h"
-#include "platform/region.h"
-#include "platform/surface.h"
-#include "platform/tip_window.h"
-#include "platform/user_control.h"
+#include "color.h"
+#include "message_hook.h"
+#include "picture.h"
+#include "property_bag.h"
+#include "region.h"
 #include "styles/face.h"
+#include "surface.h"
+#include "tip_window.h"
+#include "user_control.h"
 
 namespace vl {
 

@@ -1,6 +1,6 @@
 #include "bar_primitives.h"
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl::progress {
 

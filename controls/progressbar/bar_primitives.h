@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/color.h"
-#include "platform/shading.h"
-#include "platform/surface.h"
+#include "color.h"
+#include "shading.h"
+#include "surface.h"
 
 // The colour routines and drawing primitives every fill mode of the progress bar paints with.
 namespace vl::progress {

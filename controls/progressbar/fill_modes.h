@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/color.h"
-#include "platform/picture.h"
-#include "platform/surface.h"
+#include "color.h"
+#include "picture.h"
+#include "surface.h"
 
 namespace vl::progress {
 

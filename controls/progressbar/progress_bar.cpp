@@ -8,7 +8,7 @@
 
 #include "accessible.h"
 #include "controls/progressbar/bar_primitives.h"
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

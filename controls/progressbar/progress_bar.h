@@ -4,12 +4,12 @@
 #include <QWidget>
 #include <memory>
 
+#include "color.h"
 #include "controls/progressbar/fill_modes.h"
-#include "platform/color.h"
-#include "platform/picture.h"
-#include "platform/property_bag.h"
-#include "platform/surface.h"
-#include "platform/user_control.h"
+#include "picture.h"
+#include "property_bag.h"
+#include "surface.h"
+#include "user_control.h"
 
 namespace vl {
 

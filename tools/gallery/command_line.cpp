@@ -8,7 +8,7 @@
 #include <set>
 #include <string_view>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl::gallery {
 namespace {

@@ -6,8 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "color.h"
 #include "errors.h"
-#include "platform/color.h"
 
 namespace vl::gallery {
 

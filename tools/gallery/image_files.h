@@ -3,7 +3,7 @@
 #include <QImage>
 #include <QString>
 
-#include "platform/region.h"
+#include "region.h"
 
 namespace vl::gallery {
 

@@ -11,8 +11,8 @@
 
 #include "controls/button/about_window.h"
 #include "image_files.h"
-#include "platform/syscolors.h"
-#include "platform/theme.h"
+#include "syscolors.h"
+#include "theme.h"
 
 namespace vl::gallery {
 namespace {

@@ -8,7 +8,7 @@
 #include "command_line.h"
 #include "controls/button/button.h"
 #include "controls/progressbar/progress_bar.h"
-#include "platform/picture.h"
+#include "picture.h"
 
 namespace vl::gallery {
 

@@ -9,7 +9,7 @@
 #include <QWidget>
 
 #include "controls/button/button.h"
-#include "platform/property_bag.h"
+#include "property_bag.h"
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);

@@ -3,10 +3,10 @@
 #include <QString>
 #include <optional>
 
-#include "platform/color.h"
-#include "platform/picture.h"
-#include "platform/surface.h"
-#include "platform/theme.h"
+#include "color.h"
+#include "picture.h"
+#include "surface.h"
+#include "theme.h"
 
 namespace vl {
 

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "platform/syscolors.h"
 #include "primitives.h"
 #include "style_table.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "color.h"
 #include "face.h"
-#include "platform/color.h"
-#include "platform/surface.h"
-#include "platform/syscolors.h"
 #include "primitives.h"
+#include "surface.h"
+#include "syscolors.h"
 
 // The five plain looks, built from 3-D edges, 1-pixel outlines and solid fills, and what they
 // share.

@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "platform/syscolors.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/color.h"
-#include "platform/shading.h"
-#include "platform/surface.h"
+#include "color.h"
+#include "shading.h"
+#include "surface.h"
 
 // The drawing routines and colour arithmetic every button style, and the about window, paints
 // with. Each call stands alone: pens and brushes are values made for the call, and nothing is

@@ -8,7 +8,7 @@
 
 #include <array>
 
-#include "platform/color.h"
+#include "color.h"
 
 // clang-format off
 namespace vl::style10 {

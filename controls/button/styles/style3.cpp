@@ -1,6 +1,6 @@
 #include "plain_styles.h"
-#include "platform/syscolors.h"
 #include "primitives.h"
+#include "syscolors.h"
 
 namespace vl {
 

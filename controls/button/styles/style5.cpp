@@ -3,9 +3,9 @@
 #include <array>
 
 #include "plain_styles.h"
-#include "platform/region.h"
-#include "platform/syscolors.h"
 #include "primitives.h"
+#include "region.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

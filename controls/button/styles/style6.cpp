@@ -2,8 +2,8 @@
 
 #include <string_view>
 
-#include "platform/syscolors.h"
-#include "platform/theme.h"
+#include "syscolors.h"
+#include "theme.h"
 
 namespace vl {
 namespace {

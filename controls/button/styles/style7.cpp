@@ -1,9 +1,9 @@
 #include "style7.h"
 
 #include "plain_styles.h"
-#include "platform/region.h"
-#include "platform/syscolors.h"
 #include "primitives.h"
+#include "region.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "plain_styles.h"
-#include "platform/syscolors.h"
 #include "primitives.h"
+#include "syscolors.h"
 
 namespace vl {
 namespace {

@@ -3,7 +3,7 @@
 #include <span>
 
 #include "face.h"
-#include "platform/region.h"
+#include "region.h"
 
 namespace vl {
 

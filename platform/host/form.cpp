@@ -34,11 +34,6 @@ QString SpokenLabel(QString caption) {
     return caption.trimmed();
 }
 
-QHash<QString, UserControlFactory>& Factories() {
-    static QHash<QString, UserControlFactory> factories;
-    return factories;
-}
-
 QColor ToQColor(Color c) {
     return QColor::fromRgb(ToQRgb(c));
 }
@@ -49,10 +44,98 @@ Qt::Alignment LabelAlignment(const QString& a) {
     return Qt::AlignLeft | Qt::AlignTop;
 }
 
+// One entry of a design, with what the form has worked out for it.
+struct ControlDesign {
+    const QJsonObject& entry;
+    QWidget* parent;
+    const QFont& font;
+};
+using ControlFactory = std::function<QWidget*(const ControlDesign&)>;
+
+QWidget* MakeLabel(const ControlDesign& d) {
+    auto* l = new Label(d.entry.value("caption").toString(), d.parent);
+    l->setAlignment(LabelAlignment(d.entry.value("alignment").toString()));
+    l->setWordWrap(d.entry.value("wordWrap").toBool(false));
+    if (d.entry.contains("foreColor")) {
+        QPalette p = l->palette();
+        p.setColor(QPalette::WindowText,
+                   ToQColor(static_cast<Color>(d.entry.value("foreColor").toInteger())));
+        l->setPalette(p);
+    }
+    return l;
+}
+
+QWidget* MakeTextBox(const ControlDesign& d) {
+    auto* t = new TextBox(d.parent);
+    t->setText(d.entry.value("text").toString());
+    if (d.entry.contains("backColor")) {
+        QPalette p = t->palette();
+        const QColor base = ToQColor(static_cast<Color>(d.entry.value("backColor").toInteger()));
+        p.setColor(QPalette::Base, base);
+        // A background of its own needs text that reads on it: under a dark desktop palette
+        // the text colour is light, and a white box would show it white on white.
+        const bool light = base.lightnessF() >= 0.5;
+        p.setColor(QPalette::Text, light ? QColor(Qt::black) : QColor(Qt::white));
+        p.setColor(QPalette::Disabled, QPalette::Text,
+                   light ? QColor(0x80, 0x80, 0x80) : QColor(0xA0, 0xA0, 0xA0));
+        t->setPalette(p);
+    }
+    return t;
+}
+
+QWidget* MakeMultiLineTextBox(const ControlDesign& d) {
+    auto* t = new MultiLineTextBox(d.parent);
+    t->SetText(d.entry.value("text").toString());
+    return t;
+}
+
+QWidget* MakeListBox(const ControlDesign& d) {
+    return new ListBox(d.parent);
+}
+
+QWidget* MakeDropDownList(const ControlDesign& d) {
+    return new DropDownList(d.parent);
+}
+
+QWidget* MakeTabControl(const ControlDesign& d) {
+    auto* tabs = new TabControl(d.parent);
+    QStringList captions;
+    for (const QJsonValue& c : d.entry.value("tabs").toArray()) captions.append(c.toString());
+    tabs->setTabFont(d.font);
+    tabs->setTabs(captions, d.entry.value("tabsPerRow").toInt(3),
+                  TwipsToPixels(d.entry.value("tabHeight").toInt()));
+    return tabs;
+}
+
+// Every kind a design may name: the standard controls from the start, the user controls as the
+// layers above register them.
+QHash<QString, ControlFactory>& Factories() {
+    static QHash<QString, ControlFactory> factories{
+        {QStringLiteral("Label"), MakeLabel},
+        {QStringLiteral("TextBox"), MakeTextBox},
+        {QStringLiteral("MultiLineTextBox"), MakeMultiLineTextBox},
+        {QStringLiteral("ListBox"), MakeListBox},
+        {QStringLiteral("DropDownList"), MakeDropDownList},
+        {QStringLiteral("TabControl"), MakeTabControl},
+    };
+    return factories;
+}
+
 }  // namespace
 
 void RegisterUserControlKind(const QString& kind, UserControlFactory factory) {
-    Factories().insert(kind, std::move(factory));
+    Factories().insert(kind, [factory = std::move(factory)](const ControlDesign& d) -> QWidget* {
+        UserControl* uc = factory(d.parent);
+        uc->setName(d.entry.value("name").toString());
+        uc->setUserMode(true);
+        uc->setControlFont(d.font);
+        if (d.entry.contains("bag")) {
+            uc->Restore(PropertyBag::FromJson(d.entry.value("bag").toObject()));
+        } else {
+            uc->InitNew();
+        }
+        return uc;
+    });
 }
 
 Form::Form(QString designResource) : QWidget(nullptr), designResource_(std::move(designResource)) {
@@ -244,65 +327,9 @@ QWidget* Form::makeControl(const QJsonObject& entry, QWidget* parent) {
     const QFont font = entry.contains("font")
                            ? PropertyBag::FontFromJson(entry.value("font").toObject(), this->font())
                            : this->font();
-    QWidget* w = nullptr;
-
-    if (Factories().contains(kind)) {
-        UserControl* uc = Factories().value(kind)(parent);
-        uc->setName(entry.value("name").toString());
-        uc->setUserMode(true);
-        uc->setControlFont(font);
-        if (entry.contains("bag")) {
-            uc->Restore(PropertyBag::FromJson(entry.value("bag").toObject()));
-        } else {
-            uc->InitNew();
-        }
-        w = uc;
-    } else if (kind == "Label") {
-        auto* l = new Label(entry.value("caption").toString(), parent);
-        l->setAlignment(LabelAlignment(entry.value("alignment").toString()));
-        l->setWordWrap(entry.value("wordWrap").toBool(false));
-        if (entry.contains("foreColor")) {
-            QPalette p = l->palette();
-            p.setColor(QPalette::WindowText,
-                       ToQColor(static_cast<Color>(entry.value("foreColor").toInteger())));
-            l->setPalette(p);
-        }
-        w = l;
-    } else if (kind == "TextBox") {
-        auto* t = new TextBox(parent);
-        t->setText(entry.value("text").toString());
-        if (entry.contains("backColor")) {
-            QPalette p = t->palette();
-            const QColor base = ToQColor(static_cast<Color>(entry.value("backColor").toInteger()));
-            p.setColor(QPalette::Base, base);
-            // A background of its own needs text that reads on it: under a dark desktop palette
-            // the text colour is light, and a white box would show it white on white.
-            const bool light = base.lightnessF() >= 0.5;
-            p.setColor(QPalette::Text, light ? QColor(Qt::black) : QColor(Qt::white));
-            p.setColor(QPalette::Disabled, QPalette::Text,
-                       light ? QColor(0x80, 0x80, 0x80) : QColor(0xA0, 0xA0, 0xA0));
-            t->setPalette(p);
-        }
-        w = t;
-    } else if (kind == "MultiLineTextBox") {
-        auto* t = new MultiLineTextBox(parent);
-        t->SetText(entry.value("text").toString());
-        w = t;
-    } else if (kind == "ListBox") {
-        w = new ListBox(parent);
-    } else if (kind == "DropDownList") {
-        w = new DropDownList(parent);
-    } else if (kind == "TabControl") {
-        auto* tabs = new TabControl(parent);
-        QStringList captions;
-        for (const QJsonValue& c : entry.value("tabs").toArray()) captions.append(c.toString());
-        tabs->setTabFont(font);
-        tabs->setTabs(captions, entry.value("tabsPerRow").toInt(3),
-                      TwipsToPixels(entry.value("tabHeight").toInt()));
-        w = tabs;
-    } else {
-        w = createControl(kind, parent);
-    }
+    const auto factory = Factories().constFind(kind);
+    QWidget* w =
+        factory != Factories().cend() ? (*factory)({entry, parent, font}) : createControl(kind, parent);
     if (!w) return nullptr;
     w->setObjectName(entry.value("name").toString());
     if (!qobject_cast<UserControl*>(w)) w->setFont(font);

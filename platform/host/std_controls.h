@@ -7,7 +7,7 @@
 #include <QPlainTextEdit>
 #include <functional>
 
-#include "platform/entry_list_model.h"
+#include "entry_list_model.h"
 
 namespace vl {
 
@@ -111,12 +111,5 @@ void MsgBox(QWidget* parent, const QString& text, const QString& title);
 
 // A modal question with Yes and No buttons, No the default; true when the user chose Yes.
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title);
-
-// Tests take the message boxes themselves instead of waiting on a modal window; an empty
-// handler puts the real box back.
-using MsgBoxHandler = std::function<void(const QString& text, const QString& title)>;
-void SetMsgBoxHandler(MsgBoxHandler handler);
-using QuestionHandler = std::function<bool(const QString& text, const QString& title)>;
-void SetQuestionHandler(QuestionHandler handler);
 
 }  // namespace vl

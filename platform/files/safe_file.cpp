@@ -75,6 +75,14 @@ QByteArray FolderOf(const QByteArray& file) {
     return slash == 0 ? QByteArray("/") : file.left(slash);
 }
 
+void SyncFolder(const QByteArray& folder) {
+    const int dir = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 mode_t NewFileMode() {
     // Only the process's umask says what a new file may allow; reading it means setting it.
     const mode_t mask = ::umask(0);
@@ -126,30 +134,40 @@ PathKind KindOfPath(const QString& path) {
     return Inspect(QFile::encodeName(path), st, error);
 }
 
-FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSlice) {
-    FileReadResult r;
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st;
-    r.kind = Inspect(native, st, r.error);
-    if (r.kind != PathKind::RegularFile) return r;
+namespace {
 
+// Opens a regular file (or a link to one) for reading, and says in `r` what stands at the path;
+// -1 when there is nothing to read. Anything but a regular file is never opened.
+int OpenForReading(const QByteArray& native, struct stat& st, FileReadResult& r) {
+    r.kind = Inspect(native, st, r.error);
+    if (r.kind != PathKind::RegularFile) return -1;
     // Without O_NONBLOCK a named pipe swapped in since the stat() would hang the open.
     const int fd = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) {
         r.error = errno;
         r.stamp = StampOf(st, 0, false);
-        return r;
+        return -1;
     }
     if (::fstat(fd, &st) != 0) {
         r.error = errno;
         ::close(fd);
-        return r;
+        return -1;
     }
     if (!S_ISREG(st.st_mode)) {
         r.kind = KindOf(st);
         ::close(fd);
-        return r;
+        return -1;
     }
+    return fd;
+}
+
+}  // namespace
+
+FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSlice) {
+    FileReadResult r;
+    struct stat st;
+    const int fd = OpenForReading(QFile::encodeName(path), st, r);
+    if (fd < 0) return r;
     // The size is a hint only: a file may grow while it is read. Each slice is hashed as soon
     // as it is read, while it is still in the cache.
     qsizetype have = 0;
@@ -184,6 +202,23 @@ FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSl
 FileReadResult StampOfFile(const QString& path) {
     FileReadResult r = ReadRegularFile(path);
     r.bytes.clear();
+    return r;
+}
+
+FileReadResult ScanRegularFile(const QString& path, const ScanSliceHandler& onSlice) {
+    FileReadResult r;
+    struct stat st;
+    const int fd = OpenForReading(QFile::encodeName(path), st, r);
+    if (fd < 0) return r;
+    r.stamp = {};
+    QByteArray buffer(1 << 18, Qt::Uninitialized);
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer.data(), size_t(buffer.size()));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) r.error = errno;
+        if (n <= 0 || !onSlice(QByteArrayView(buffer.constData(), n))) break;
+    }
+    ::close(fd);
     return r;
 }
 
@@ -297,11 +332,7 @@ bool SafeFileWriter::commit() {
     // The rename lives in the folder; until the folder is on disk too, a power cut can undo it.
     // Its result is not a failure of the save: the new file is whole and in place, and a power
     // cut could at worst bring back the old one, which is whole too.
-    const int dir = ::open(FolderOf(target_).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(FolderOf(target_));
     stamp_ = StampOf(st, hash_.value());
     return true;
 }
@@ -336,43 +367,61 @@ bool SafeFileWriter::commitInPlace() {
 }
 
 SameBytesCheck::SameBytesCheck(const QString& path) {
-    const QByteArray native = QFile::encodeName(path);
+    FileReadResult r;
     struct stat st;
-    int error;
-    if (Inspect(native, st, error) != PathKind::RegularFile) return;
-    fd_ = ::open(native.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    fd_ = OpenForReading(QFile::encodeName(path), st, r);
+    stamp_ = r.stamp;
     if (fd_ < 0) return;
-    if (::fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
-        ::close(fd_);
-        fd_ = -1;
-        return;
-    }
     size_ = std::int64_t(st.st_size);
+    stamp_ = StampOf(st, 0);
 }
 
 SameBytesCheck::~SameBytesCheck() {
     if (fd_ >= 0) ::close(fd_);
 }
 
+bool SameBytesCheck::readNext(qsizetype n) {
+    buffer_.resize(n);
+    qsizetype have = 0;
+    while (have < n) {
+        const ssize_t got = ::pread(fd_, buffer_.data() + have, size_t(n - have), offset_ + have);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) break;
+        have += got;
+    }
+    hash_.add(QByteArrayView(buffer_.constData(), have));
+    offset_ += have;
+    return have == n;
+}
+
 void SameBytesCheck::add(QByteArrayView bytes) {
     if (fd_ < 0 || !same_) return;
+    // Past the old size the files differ; finish() reads the rest for the stamp.
     if (offset_ + bytes.size() > size_) {
         same_ = false;
         return;
     }
-    buffer_.resize(bytes.size());
-    qsizetype have = 0;
-    while (have < bytes.size()) {
-        const ssize_t n = ::pread(fd_, buffer_.data() + have, size_t(bytes.size() - have), offset_ + have);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            same_ = false;
-            return;
-        }
-        have += n;
+    same_ =
+        readNext(bytes.size()) && std::memcmp(buffer_.constData(), bytes.data(), size_t(bytes.size())) == 0;
+}
+
+void SameBytesCheck::finish() {
+    if (fd_ < 0 || finished_) return;
+    finished_ = true;
+    // Whatever the new bytes did not reach makes the files differ.
+    if (offset_ != size_) same_ = false;
+    // The size is a hint only: a file may grow while it is read.
+    constexpr qsizetype kSlice = 1 << 18;
+    while (readNext(kSlice)) {
     }
-    same_ = std::memcmp(buffer_.constData(), bytes.data(), size_t(bytes.size())) == 0;
-    offset_ += bytes.size();
+    if (offset_ != size_) same_ = false;  // it grew meanwhile
+    stamp_.size = offset_;
+    stamp_.hash = hash_.value();
+    buffer_ = QByteArray();
+}
+
+void SyncFolderOf(const QString& path) {
+    SyncFolder(FolderOf(QFile::encodeName(path)));
 }
 
 int WriteScratchFile(const QString& path, QByteArrayView bytes) {

@@ -162,27 +162,7 @@ DropDownList::DropDownList(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
 }
 
-namespace {
-MsgBoxHandler& Handler() {
-    static MsgBoxHandler handler;
-    return handler;
-}
-QuestionHandler& Questions() {
-    static QuestionHandler handler;
-    return handler;
-}
-}  // namespace
-
-void SetMsgBoxHandler(MsgBoxHandler handler) {
-    Handler() = std::move(handler);
-}
-
-void SetQuestionHandler(QuestionHandler handler) {
-    Questions() = std::move(handler);
-}
-
 bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
-    if (Questions()) return Questions()(text, title);
     QMessageBox box(QMessageBox::Warning, title, text, QMessageBox::Yes | QMessageBox::No, parent);
     box.setDefaultButton(QMessageBox::No);
     box.setEscapeButton(QMessageBox::No);
@@ -190,10 +170,6 @@ bool AskYesNo(QWidget* parent, const QString& text, const QString& title) {
 }
 
 void MsgBox(QWidget* parent, const QString& text, const QString& title) {
-    if (Handler()) {
-        Handler()(text, title);
-        return;
-    }
     QMessageBox box(QMessageBox::NoIcon, title, text, QMessageBox::Ok, parent);
     box.exec();
 }

@@ -3,7 +3,7 @@
 #include <QAbstractListModel>
 #include <QStringList>
 
-#include "platform/entry_list.h"
+#include "entry_list.h"
 
 namespace vl {
 

@@ -9,45 +9,30 @@
 
 namespace vl {
 
-// An ordered list of text entries, kept compactly. Entries read from a list file stay where
-// they are in the file's bytes, in the 8-bit code page, and are decoded only when asked for;
-// per entry the list holds only where its bytes lie. Entries added later are kept as strings
-// beside them. Copies share the file's bytes, which never change, so an undo step can keep a
-// whole list for the price of its positions.
+// An ordered list of text entries, kept compactly. Entries that came in as one block of bytes
+// (a file, as a reader split it) stay where they are in those bytes, in the 8-bit code page, and
+// are decoded only when asked for; per entry the list holds only where its bytes lie. Entries
+// added later are kept as strings beside them. Copies share the block, which never changes, so
+// an undo step can keep a whole list for the price of its positions.
 class EntryList {
-    // Where an entry lies: `length` bytes of the file from `start`, or, with a length of -1,
-    // the string at index `start` of `added_`. Twelve bytes, not sixteen: a million of them are
-    // a good share of what a roster holds.
+public:
+    // Where an entry lies: `length` bytes of the block from `start`, or, with a length of -1,
+    // the string at index `start` of the added entries. Twelve bytes, not sixteen: a million of
+    // them are a good share of what a roster holds.
 #pragma pack(push, 4)
     struct Span {
         qint64 start = 0;
         qint32 length = -1;
-        bool inFile() const { return length >= 0; }
+        bool inBlock() const { return length >= 0; }
     };
 #pragma pack(pop)
     static_assert(sizeof(Span) == 12);
 
-public:
     EntryList() = default;
     explicit EntryList(const QStringList& entries);
 
-    // Splits list file bytes into entries: a line ends at CR or CR LF, a lone LF belongs to the
-    // line, the last line needs no terminator and a final terminator adds no empty entry.
-    static EntryList FromListFile(QByteArray bytes);
-
-    // Splits a list file the same way while it is read, slice by slice: `feed` each slice in
-    // order, then `finish` with the whole file's bytes.
-    class Splitter {
-    public:
-        void feed(QByteArrayView slice, qsizetype offset, qsizetype sizeHint);
-        EntryList finish(QByteArray bytes);
-
-    private:
-        friend class EntryList;
-        std::vector<EntryList::Span> spans_;
-        qsizetype start_ = 0;
-        bool lfMayFollow_ = false;  // the last slice ended with a CR
-    };
+    // The entries that `spans` mark out in `bytes`, each span within them.
+    static EntryList FromSpans(QByteArray bytes, std::vector<Span> spans);
 
     qsizetype size() const {
         return qsizetype(spans_.size());
@@ -60,7 +45,7 @@ public:
     template <class F>
     void forEach(F f) const {
         for (const Span& s : spans_) {
-            if (s.inFile()) {
+            if (s.inBlock()) {
                 f(QStringView(decode(s)));
             } else {
                 f(QStringView(added_[size_t(s.start)]));
@@ -82,10 +67,10 @@ public:
     // The same entries in another order: result[i] = this[order[i]].
     EntryList permuted(const std::vector<int>& order) const;
 
-    // Appends entry `i` as the list file holds it, without its terminator.
+    // Appends entry `i` in the 8-bit code page.
     void appendAnsi(qsizetype i, QByteArray& out) const;
 
-    // Memory this list holds, shared file bytes included.
+    // Memory this list holds, the shared block included.
     qsizetype memoryBytes() const;
 
     bool operator==(const EntryList& o) const;
@@ -94,7 +79,7 @@ private:
     Span store(const QString& entry);
     QString decode(const Span& s) const;
 
-    std::shared_ptr<const QByteArray> file_;
+    std::shared_ptr<const QByteArray> block_;
     std::vector<Span> spans_;
     std::vector<QString> added_;
 };

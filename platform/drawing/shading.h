@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "platform/color.h"
-#include "platform/surface.h"
+#include "color.h"
+#include "surface.h"
 
 // The colour arithmetic and the gradient both controls shade with, written once. Nothing here
 // translates: callers hand in explicit colours, each translating system-colour references in

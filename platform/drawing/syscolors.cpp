@@ -1,6 +1,6 @@
 #include "syscolors.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QEvent>
 #include <QGuiApplication>
 #include <QObject>
@@ -91,8 +91,8 @@ const SysColorTable& CurrentTable() {
         if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance())) return kClassicTable;
         static PaletteWatcher* watcher = [] {
             auto* w = new PaletteWatcher;
-            w->setParent(qApp);
-            qApp->installEventFilter(w);
+            w->setParent(QCoreApplication::instance());
+            QCoreApplication::instance()->installEventFilter(w);
             return w;
         }();
         (void)watcher;

@@ -24,7 +24,9 @@ struct FileStamp {
     // A file this user may write but not read has no hash; the rest must then do.
     bool hashed = false;
 
-    bool operator==(const FileStamp& o) const {
+    // Whether both stamps were taken of the same version of the file: nothing that either can
+    // tell has changed. Where one of them has no hash, the rest must do.
+    bool sameVersionAs(const FileStamp& o) const {
         return exists == o.exists && size == o.size && modifiedNs == o.modifiedNs && device == o.device &&
                inode == o.inode && (!hashed || !o.hashed || hash == o.hash);
     }
@@ -71,6 +73,11 @@ FileReadResult ReadRegularFile(const QString& path, const ReadSliceHandler& onSl
 
 // The stamp of the file as it is on disk now; reads the file to hash it.
 FileReadResult StampOfFile(const QString& path);
+
+// Reads a regular file as ReadRegularFile does, but keeps none of it: `onSlice` sees each slice
+// in turn and returns false once it has seen enough. The result holds no bytes, and no stamp.
+using ScanSliceHandler = std::function<bool(QByteArrayView slice)>;
+FileReadResult ScanRegularFile(const QString& path, const ScanSliceHandler& onSlice);
 
 // Replaces a file so that it is either wholly the old one or wholly the new one, whatever
 // happens on the way: the bytes go to a temporary file beside it, every write and the final
@@ -123,8 +130,10 @@ private:
     FileStamp stamp_;
 };
 
-// Tells whether a stream of bytes, given slice by slice, is exactly what a regular file holds,
-// reading the file alongside into one small buffer rather than whole.
+// Reads the file that a save replaces alongside the new bytes, once: tells whether the new
+// bytes, given slice by slice, are exactly what it holds, and takes its stamp as a load would,
+// so the save can tell whether anyone changed the file since it was loaded. The file is read
+// into one small buffer rather than whole.
 class SameBytesCheck {
 public:
     explicit SameBytesCheck(const QString& path);
@@ -133,18 +142,33 @@ public:
     SameBytesCheck& operator=(const SameBytesCheck&) = delete;
 
     void add(QByteArrayView bytes);
+    // Reads whatever of the file the new bytes did not reach, for its stamp.
+    void finish();
     // A regular file with at least one byte stood at the path and could be read.
     bool hadBytes() const { return fd_ >= 0 && size_ > 0; }
-    // Every byte given so far matches the file, and the file holds no more.
-    bool same() const { return fd_ >= 0 && same_ && offset_ == size_; }
+    // Every byte given matches the file, and the file holds no more; ask before finish().
+    bool same() const { return fd_ >= 0 && same_ && (finished_ || offset_ == size_); }
+    // The file as it stood, once finished; `exists` is false when there was none.
+    const FileStamp& stamp() const { return stamp_; }
 
 private:
+    // Reads `n` bytes at the current offset into the buffer and hashes them; false at the end
+    // of the file or on an error.
+    bool readNext(qsizetype n);
+
     int fd_ = -1;
     std::int64_t size_ = 0;
     std::int64_t offset_ = 0;
     bool same_ = true;
+    bool finished_ = false;
     QByteArray buffer_;
+    ContentHash hash_;
+    FileStamp stamp_;
 };
+
+// Flushes the folder that holds `path` to disk, so that a name just made there survives a power
+// cut; a folder that cannot be flushed is left as it is.
+void SyncFolderOf(const QString& path);
 
 // Writes a new scratch file that needs no durability (a private copy), every write checked.
 // Returns 0 or the errno of the failed step.

@@ -1,0 +1,30 @@
+#include "prompts.h"
+
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QFileInfo>
+
+#include "std_controls.h"
+
+namespace vl {
+
+void DesktopPrompts::message(QWidget* parent, const QString& text, const QString& title) {
+    MsgBox(parent, text, title);
+}
+
+bool DesktopPrompts::question(QWidget* parent, const QString& text, const QString& title) {
+    return AskYesNo(parent, text, title);
+}
+
+QString DesktopPrompts::chooseFile(QWidget* parent, bool forSaving, const QString& title,
+                                   const QString& suggested, const QString& filter) {
+    return forSaving
+               ? QFileDialog::getSaveFileName(parent, title, suggested, filter)
+               : QFileDialog::getOpenFileName(parent, title, QFileInfo(suggested).absolutePath(), filter);
+}
+
+void DesktopPrompts::endProgram() {
+    QCoreApplication::exit(0);
+}
+
+}  // namespace vl

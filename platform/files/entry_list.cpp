@@ -1,0 +1,115 @@
+#include "entry_list.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "codepage.h"
+
+namespace vl {
+
+EntryList::EntryList(const QStringList& entries) {
+    spans_.reserve(size_t(entries.size()));
+    added_.reserve(size_t(entries.size()));
+    for (const QString& e : entries) spans_.push_back(store(e));
+}
+
+EntryList::Span EntryList::store(const QString& entry) {
+    added_.push_back(entry);
+    Span s;
+    s.start = qint64(added_.size()) - 1;
+    return s;
+}
+
+EntryList EntryList::FromSpans(QByteArray bytes, std::vector<Span> spans) {
+    EntryList list;
+    list.spans_ = std::move(spans);
+    if (!list.spans_.empty()) list.block_ = std::make_shared<const QByteArray>(std::move(bytes));
+    return list;
+}
+
+QString EntryList::decode(const Span& s) const {
+    return DecodeAnsi(QByteArrayView(block_->constData() + s.start, s.length));
+}
+
+QString EntryList::at(qsizetype i) const {
+    const Span& s = spans_[size_t(i)];
+    return s.inBlock() ? decode(s) : added_[size_t(s.start)];
+}
+
+qsizetype EntryList::textLength() const {
+    qsizetype n = 0;
+    for (const Span& s : spans_) n += s.inBlock() ? s.length : added_[size_t(s.start)].size();
+    return n;
+}
+
+QStringList EntryList::toStringList() const {
+    QStringList out;
+    out.reserve(size());
+    for (qsizetype i = 0; i < size(); ++i) out.append(at(i));
+    return out;
+}
+
+void EntryList::insert(qsizetype i, const QString& entry) {
+    const Span s = store(entry);
+    spans_.insert(spans_.begin() + i, s);
+}
+
+void EntryList::replace(qsizetype i, const QString& entry) {
+    Span& s = spans_[size_t(i)];
+    if (!s.inBlock()) {
+        added_[size_t(s.start)] = entry;  // no other entry points there
+        return;
+    }
+    s = store(entry);
+}
+
+void EntryList::remove(qsizetype i, qsizetype n) {
+    // A removed added entry's string stays until the list is rebuilt; an undo puts it back as
+    // a new one anyway.
+    spans_.erase(spans_.begin() + i, spans_.begin() + i + n);
+}
+
+void EntryList::move(qsizetype from, qsizetype n, qsizetype to) {
+    auto first = spans_.begin() + from;
+    auto last = first + n;
+    if (to < from) {
+        std::rotate(spans_.begin() + to, first, last);
+    } else if (to > from + n) {
+        std::rotate(first, last, spans_.begin() + to);
+    }
+}
+
+EntryList EntryList::permuted(const std::vector<int>& order) const {
+    EntryList out;
+    out.block_ = block_;
+    out.added_ = added_;
+    out.spans_.reserve(order.size());
+    for (int i : order) out.spans_.push_back(spans_[size_t(i)]);
+    return out;
+}
+
+void EntryList::appendAnsi(qsizetype i, QByteArray& out) const {
+    const Span& s = spans_[size_t(i)];
+    if (s.inBlock()) {
+        out.append(block_->constData() + s.start, s.length);
+    } else {
+        AppendAnsi(added_[size_t(s.start)], out);
+    }
+}
+
+qsizetype EntryList::memoryBytes() const {
+    qsizetype n = qsizetype(spans_.capacity() * sizeof(Span) + added_.capacity() * sizeof(QString));
+    for (const QString& s : added_) n += s.capacity() * 2;
+    if (block_) n += block_->capacity();
+    return n;
+}
+
+bool EntryList::operator==(const EntryList& o) const {
+    if (size() != o.size()) return false;
+    for (qsizetype i = 0; i < size(); ++i) {
+        if (at(i) != o.at(i)) return false;
+    }
+    return true;
+}
+
+}  // namespace vl

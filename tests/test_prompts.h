@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <vector>
+
+#include "app/prompts.h"
+
+namespace vl::test {
+
+struct Message {
+    QString text;
+    QString title;
+};
+
+// Answers in the user's place: every message and question is recorded, every question is
+// answered with `answer` (No unless a test says Yes), every file choice with `chosenFile`, and
+// the end of the program only counted.
+class RecordingPrompts final : public Prompts {
+public:
+    void message(QWidget*, const QString& text, const QString& title) override {
+        messages.push_back({text, title});
+    }
+    bool question(QWidget*, const QString& text, const QString& title) override {
+        questions.push_back({text, title});
+        return answer;
+    }
+    QString chooseFile(QWidget*, bool, const QString&, const QString&, const QString&) override {
+        return chosenFile;
+    }
+    void endProgram() override { ++exits; }
+
+    std::vector<Message> messages;
+    std::vector<Message> questions;
+    bool answer = false;
+    QString chosenFile;
+    int exits = 0;
+};
+
+}  // namespace vl::test
