@@ -95,7 +95,7 @@ QStringList UpwardIncludes(const QString& rootPath) {
 }
 
 TEST(Layering, NoFileOfTheProgramIncludesALayerAboveItsOwn) {
-    EXPECT_EQ(UpwardIncludes(QStringLiteral(VORLUND_SOURCE_DIR)), QStringList());
+    EXPECT_EQ(UpwardIncludes(QStringLiteral(VORLUND_SOURCE_DIR)).join('\n').toStdString(), "");
 }
 
 struct Planted {
