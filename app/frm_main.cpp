@@ -147,8 +147,10 @@ void frmMain::wireLists() {
         return tags;
     };
     auto chosenRank = [this] { return txtAddMemberClanTag->Text(); };
-    memberActions_ = new ListActions(*members_, {rankTags, chosenRank, SSTab1->page(kMembersTab)});
-    clanWarActions_ = new ListActions(*clanWars_, {{}, {}, SSTab1->page(kClanWarsTab)});
+    memberActions_ = std::make_unique<ListActions>(
+        *members_, ListActions::Setup{rankTags, chosenRank, SSTab1->page(kMembersTab)});
+    clanWarActions_ =
+        std::make_unique<ListActions>(*clanWars_, ListActions::Setup{{}, {}, SSTab1->page(kClanWarsTab)});
 
     // Kept versions and CSV files, on each list's menu.
     auto* memberExchange = new ListExchange(*members_, {rankTags, chosenRank});

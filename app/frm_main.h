@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "app/clan_store.h"
 #include "form.h"
 
@@ -75,12 +77,12 @@ private:
     TextBox* txtAddClanWarTag = nullptr;
     MultiLineTextBox* txtNotes = nullptr;
 
-    // Each list's file, history and unsaved state; its keys, context menu and find. Children
-    // of their lists.
+    // Each list's file, history and unsaved state (children of their lists), and its keys,
+    // context menu and find: those watch the list's events, so they go before the list does.
     ListDocument* members_ = nullptr;
     ListDocument* clanWars_ = nullptr;
-    ListActions* memberActions_ = nullptr;
-    ListActions* clanWarActions_ = nullptr;
+    std::unique_ptr<ListActions> memberActions_;
+    std::unique_ptr<ListActions> clanWarActions_;
 };
 
 }  // namespace vl

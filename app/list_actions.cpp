@@ -111,7 +111,8 @@ ListActions::ListActions(ListDocument& document, Setup setup)
     });
 
     list_->installEventFilter(this);
-    list_->viewport()->installEventFilter(this);
+    viewport_ = list_->viewport();
+    viewport_->installEventFilter(this);
     list_->setContextMenuPolicy(Qt::DefaultContextMenu);
 
     EntryListModel& m = list_->Model();
@@ -320,7 +321,9 @@ bool ListActions::eventFilter(QObject* watched, QEvent* event) {
         }
         return true;
     }
-    if (watched != list_ && watched != list_->viewport()) return false;
+    // Compared with what the list had, not asked of it: while the list goes, its children still
+    // send events here, and the list is no list any more.
+    if (watched != list_ && watched != viewport_) return false;
     switch (event->type()) {
         case QEvent::ContextMenu: {
             auto* c = static_cast<QContextMenuEvent*>(event);

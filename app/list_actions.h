@@ -75,6 +75,7 @@ private:
 
     ListDocument& document_;
     ListBox* list_;
+    QWidget* viewport_ = nullptr;
     Setup setup_;
     EntryFinder finder_;
     QMenu* menu_ = nullptr;
