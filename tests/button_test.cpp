@@ -184,7 +184,7 @@ TEST_F(ButtonTest, NewInstanceTakesTheDesignValues) {
     EXPECT_FALSE(b->ShowFocus());
     EXPECT_FALSE(b->UseCustomColors());
     EXPECT_TRUE(b->Enabled());
-    EXPECT_EQ(b->TextFormat(), DT_WORDBREAK | DT_CENTER);
+    EXPECT_EQ(b->TextFormat(), text_format::kWordBreak | text_format::kCenter);
     EXPECT_EQ(b->BackColor(), kBtnFace);
     EXPECT_EQ(b->HighlightColor(), kHighlight);
     EXPECT_EQ(b->FontColor(), kBtnText);
@@ -823,14 +823,14 @@ TEST_F(ButtonTest, UnknownCaptionAlignKeepsThePreviousTextFormat) {
     fresh->InitNew();
     fresh->SetCaptionAlign(7);
     Site(fresh, {120, 60});
-    EXPECT_EQ(fresh->TextFormat(), DT_WORDBREAK | DT_CENTER);
+    EXPECT_EQ(fresh->TextFormat(), text_format::kWordBreak | text_format::kCenter);
 
     // A restored one has had no format yet.
     EXPECT_EQ(Restored({{"captionalign", 7}})->TextFormat(), 0u);
 
     Button* b = Restored({{"captionalign", 2}});
     b->SetCaptionAlign(-1);
-    EXPECT_EQ(b->TextFormat(), DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    EXPECT_EQ(b->TextFormat(), text_format::kSingleLine | text_format::kVCenter | text_format::kRight);
 }
 
 TEST_F(ButtonTest, AmpersandUnderlinesTheNextCharacterInsteadOfShowing) {

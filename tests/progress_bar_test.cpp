@@ -1093,9 +1093,9 @@ Rect CentredBox(const QString& text, const QFont& font, int W, int H) {
 
 void DrawTextOn(Surface& s, const QString& text, const QFont& font, const Rect& box, Color colour) {
     s.setFont(font);
-    s.setBkMode(TRANSPARENT);
+    s.setBkMode(bk_mode::kTransparent);
     s.setTextColor(colour);
-    s.drawText(text, box, DT_SINGLELINE);
+    s.drawText(text, box, text_format::kSingleLine);
 }
 
 TEST(ProgressBarText, DrawnCentredInItsColours) {
@@ -1159,7 +1159,7 @@ TEST(ProgressBarText, OffByDefaultAndTheFontIsPutBack) {
     const QFont before = bar->hdc().font();
     bar->SetShowText(true);
     EXPECT_EQ(bar->hdc().font(), before);
-    EXPECT_EQ(bar->hdc().bkMode(), TRANSPARENT);
+    EXPECT_EQ(bar->hdc().bkMode(), bk_mode::kTransparent);
 }
 
 }  // namespace

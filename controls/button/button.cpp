@@ -61,7 +61,7 @@ Button::Button(QWidget* parent) : UserControl(parent) {
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(kDesignFontPoints);
     setControlFont(font);
-    surface().setBkMode(TRANSPARENT);
+    surface().setBkMode(bk_mode::kTransparent);
     resize(kDesignWidthPx, kDesignHeightPx);
     m_About = new AboutWindow(this, Version());
 }
@@ -252,7 +252,7 @@ void Button::InitProperties() {
     icon_ = std::make_shared<Picture>();
     showFocus_ = false;
     useCustomColors_ = false;
-    textFormat_ = DT_WORDBREAK | DT_CENTER;
+    textFormat_ = text_format::kWordBreak | text_format::kCenter;
     enabled_ = true;
     backColorProp_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNFACE));
     highlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_HIGHLIGHT));
@@ -522,19 +522,19 @@ void Button::ResizeStep() {
 
     switch (captionAlign_) {
         case 0:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter | text_format::kCenter;
             break;
         case 1:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter;
             break;
         case 2:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter | text_format::kRight;
             break;
         case 3:
-            textFormat_ = DT_SINGLELINE | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kCenter;
             break;
         case 4:
-            textFormat_ = DT_SINGLELINE | DT_BOTTOM | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kBottom | text_format::kCenter;
             break;
         default:
             // An unknown placement keeps whatever format the caption had.

@@ -14,9 +14,9 @@ FaceResult DrawSingleEdgeFace(const ButtonLook& look, Surface& surface, bool edg
     // State 0, which a new button has until its first event, is drawn as at rest.
     const bool atRest = look.state != kHot && look.state != kPressed && look.state != kDisabled;
     if (look.state == kPressed) {
-        DrawEdgeBox(surface, 0, 0, w, h, BDR_SUNKENOUTER, BF_RECT);
+        DrawEdgeBox(surface, 0, 0, w, h, edge_kind::kSunkenOuter, edge_side::kRect);
     } else if (look.state == kHot || (atRest && edgeAtRest)) {
-        DrawEdgeBox(surface, 0, 0, w, h, BDR_RAISEDINNER, BF_RECT);
+        DrawEdgeBox(surface, 0, 0, w, h, edge_kind::kRaisedInner, edge_side::kRect);
     } else {
         // An outline in the background colour: no edge shows.
         FrameBoxColor(surface, 0, 0, look.width - 1, look.height - 1, faceColor);
