@@ -92,6 +92,25 @@ const StoredProperty<Control>* FindRow(const std::array<StoredProperty<Control>,
     return nullptr;
 }
 
+// The value a control holds for a field, and storing one there. Member pointers reach the
+// control's private fields without the names being public.
+template <class Control, typename T>
+const T& StoredValue(const Control& control, T Control::*field) {
+    return control.*field;
+}
+template <class Control>
+const QFont& StoredValue(const Control& control, HostFont) {
+    return control.controlFont();
+}
+template <class Control, typename T>
+void Store(Control& control, T Control::*field, std::type_identity_t<T> value) {
+    control.*field = std::move(value);
+}
+template <class Control>
+void Store(Control& control, HostFont, const QFont& font) {
+    control.setControlFont(font);
+}
+
 // A default of the kind Value as a value of the type T: a font or a picture default is a new
 // default font or none.
 template <typename T>

@@ -177,7 +177,7 @@ template <std::size_t I, typename V>
 void Button::setProperty(V value) {
     const Property& row = kProperties[I];
     if (row.has(kRestsNormal)) buttonState_ = kStateNormal;
-    store(std::get<kProperties[I].field.index()>(kProperties[I].field), std::move(value));
+    Store(*this, std::get<kProperties[I].field.index()>(kProperties[I].field), std::move(value));
     if (row.has(kMnemonic)) grabMnemonic();
     // A colour given a value of its own no longer follows the system.
     if (FollowsSystem(row)) systemColours_ &= ~(1u << I);
@@ -265,8 +265,9 @@ void Button::ReadProperties(const PropertyBag& bag) {
 void Button::readProperty(const PropertyBag& bag, std::size_t i) {
     const Property& row = kProperties[i];
     const QString key = row.bagKey();
-    std::visit([&](auto field) { store(field, ReadStored(bag, key, defaultOf<decltype(field)>(row.read))); },
-               row.field);
+    std::visit(
+        [&](auto field) { Store(*this, field, ReadStored(bag, key, defaultOf<decltype(field)>(row.read))); },
+        row.field);
     if (row.has(kMnemonic)) grabMnemonic();
     // A colour the design left to the system follows the system from now on.
     if (FollowsSystem(row) && !bag.contains(key)) systemColours_ |= 1u << i;
@@ -278,7 +279,7 @@ void Button::WriteProperties(PropertyBag& bag) const {
             [&](auto field) {
                 std::optional<StoredType<decltype(field)>> def;
                 if (row.write.kind != StoredDefault::Kind::None) def = defaultOf<decltype(field)>(row.write);
-                WriteStored(bag, row.bagKey(), stored(field), def);
+                WriteStored(bag, row.bagKey(), StoredValue(*this, field), def);
             },
             row.field);
     }

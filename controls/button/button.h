@@ -204,16 +204,6 @@ private:
     void readProperty(const PropertyBag& bag, std::size_t i);
     template <typename Field>
     StoredType<Field> defaultOf(const StoredDefault& d) const;
-    template <typename T>
-    void store(T Button::*field, std::type_identity_t<T> value) {
-        this->*field = std::move(value);
-    }
-    void store(HostFont, const QFont& font) { setControlFont(font); }
-    template <typename T>
-    const T& stored(T Button::*field) const {
-        return this->*field;
-    }
-    QFont stored(HostFont) const { return controlFont(); }
     // The host's flags that follow a property: its enabled flag follows Enabled.
     void passToHost(const Property& row);
     // Makes a pressed look that nothing holds down any more rest.
