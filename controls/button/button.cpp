@@ -176,6 +176,8 @@ void Button::SetValue(bool newValue) {
 template <std::size_t I, typename V>
 void Button::setProperty(V value) {
     const Property& row = kProperties[I];
+    static_assert(!kProperties[I].has(kSixteenBits) || std::is_same_v<V, qint16>,
+                  "a 16-bit property takes 16-bit values");
     if (row.has(kRestsNormal)) buttonState_ = kStateNormal;
     Store(*this, std::get<kProperties[I].field.index()>(kProperties[I].field), std::move(value));
     if (row.has(kMnemonic)) grabMnemonic();
