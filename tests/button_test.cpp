@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/button/styles/face.h"
@@ -28,6 +31,12 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace vl {
+
+// A row of the property table shows as its name where a test reports it.
+void PrintTo(const Button::Property& row, std::ostream* os) {
+    *os << row.name;
+}
+
 namespace {
 
 // The reference system colours that test_main pins.
@@ -163,6 +172,130 @@ protected:
     std::unique_ptr<QWidget> form_;
 };
 
+// The font the host of a new button has.
+QFont NewButtonFont() {
+    return Button().Font();
+}
+
+// One case per stored property: a value that differs from both its defaults, that value read
+// back, and what the property reads as when its key is missing, with the system colours pinned
+// as PinReadingSystemColours does and "from the container" as the container's tooltip text.
+struct PropertyCase {
+    const char* name;  // as PropertyChanged announces it
+    const char* key;   // as saved designs spell it
+    std::function<void(Button&)> set;
+    std::function<void(const Button&)> readBack;
+    std::function<void(const Button&)> readingDefault;
+    bool resizeStep;  // the setter runs the resize step
+};
+
+void PinReadingSystemColours() {
+    PinSysColor(COLOR_BTNFACE, 0x010203);
+    PinSysColor(COLOR_HIGHLIGHT, 0x040506);
+    PinSysColor(COLOR_BTNTEXT, 0x070809);
+    PinSysColor(COLOR_INFOBK, 0x0A0B0C);
+    PinSysColor(COLOR_INFOTEXT, 0x0D0E0F);
+}
+
+const std::vector<PropertyCase>& PropertyCases() {
+    static const std::vector<PropertyCase> cases = {
+        {"Icon", "Icon", [](Button& b) { b.SetIcon(SolidIcon(4, 4, kIconColour)); },
+         [](const Button& b) { EXPECT_EQ(b.Icon()->image().size(), QSize(4, 4)); },
+         [](const Button& b) { EXPECT_EQ(b.Icon(), nullptr); }, true},
+        {"Style", "Style", [](Button& b) { b.SetStyle(9); }, [](const Button& b) { EXPECT_EQ(b.Style(), 9); },
+         [](const Button& b) { EXPECT_EQ(b.Style(), 3); }, true},
+        {"Caption", "Caption", [](Button& b) { b.SetCaption(QStringLiteral("&Go")); },
+         [](const Button& b) { EXPECT_EQ(b.Caption(), QStringLiteral("&Go")); },
+         [](const Button& b) { EXPECT_EQ(b.Caption(), QStringLiteral("Kestrune")); }, true},
+        {"IconSize", "IconSize", [](Button& b) { b.SetIconSize(24); },
+         [](const Button& b) { EXPECT_EQ(b.IconSize(), 24); },
+         [](const Button& b) { EXPECT_EQ(b.IconSize(), 16); }, true},
+        {"IconAlign", "IconAlign", [](Button& b) { b.SetIconAlign(2); },
+         [](const Button& b) { EXPECT_EQ(b.IconAlign(), 2); },
+         [](const Button& b) { EXPECT_EQ(b.IconAlign(), 1); }, true},
+        {"CaptionAlign", "CaptionAlign", [](Button& b) { b.SetCaptionAlign(4); },
+         [](const Button& b) { EXPECT_EQ(b.CaptionAlign(), 4); },
+         [](const Button& b) { EXPECT_EQ(b.CaptionAlign(), 0); }, true},
+        {"NonThemeStyle", "iNonThemeStyle", [](Button& b) { b.SetNonThemeStyle(7); },
+         [](const Button& b) { EXPECT_EQ(b.NonThemeStyle(), 7); },
+         [](const Button& b) { EXPECT_EQ(b.NonThemeStyle(), 5); }, true},
+        {"Enabled", "Enabled", [](Button& b) { b.SetEnabled(false); },
+         [](const Button& b) { EXPECT_FALSE(b.Enabled()); },
+         [](const Button& b) { EXPECT_TRUE(b.Enabled()); }, false},
+        {"ShowFocus", "ShowFocus", [](Button& b) { b.SetShowFocus(true); },
+         [](const Button& b) { EXPECT_TRUE(b.ShowFocus()); },
+         [](const Button& b) { EXPECT_FALSE(b.ShowFocus()); }, false},
+        {"UseCustomColors", "USeCustomColors", [](Button& b) { b.SetUseCustomColors(true); },
+         [](const Button& b) { EXPECT_TRUE(b.UseCustomColors()); },
+         [](const Button& b) { EXPECT_FALSE(b.UseCustomColors()); }, false},
+        {"BackColor", "BackColor", [](Button& b) { b.SetBackColor(0x111111); },
+         [](const Button& b) { EXPECT_EQ(b.BackColor(), 0x111111u); },
+         [](const Button& b) { EXPECT_EQ(b.BackColor(), 0x010203u); }, false},
+        // A system-colour reference is kept as the reference it is.
+        {"HighlightColor", "HighlightColor",
+         [](Button& b) { b.SetHighlightColor(SysColorRef(COLOR_HIGHLIGHT)); },
+         [](const Button& b) { EXPECT_EQ(b.HighlightColor(), 0x8000000Du); },
+         [](const Button& b) { EXPECT_EQ(b.HighlightColor(), 0x040506u); }, false},
+        {"FontColor", "FontColor", [](Button& b) { b.SetFontColor(0x333333); },
+         [](const Button& b) { EXPECT_EQ(b.FontColor(), 0x333333u); },
+         [](const Button& b) { EXPECT_EQ(b.FontColor(), 0x070809u); }, false},
+        {"FontHighlightColor", "FontHighlightColor", [](Button& b) { b.SetFontHighlightColor(0x444444); },
+         [](const Button& b) { EXPECT_EQ(b.FontHighlightColor(), 0x444444u); },
+         [](const Button& b) { EXPECT_EQ(b.FontHighlightColor(), 0x070809u); }, false},
+        {"ToolTipText", "ToolTipText", [](Button& b) { b.SetToolTip(QStringLiteral("tip")); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTip(), QStringLiteral("tip")); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTip(), QStringLiteral("from the container")); }, false},
+        {"TooltipTitle", "Tooltiptitle", [](Button& b) { b.SetToolTipTitle(QStringLiteral("title")); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipTitle(), QStringLiteral("title")); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipTitle(), QString()); }, false},
+        {"TooltipIcon", "ToolTipIcon", [](Button& b) { b.SetToolTipIcon(2); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipIcon(), 2); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipIcon(), 0); }, false},
+        {"ToolTipType", "ToolTipType", [](Button& b) { b.SetToolTipType(0); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipType(), 0); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipType(), 1); }, false},
+        {"ToolTipBackColor", "ttBackColor", [](Button& b) { b.SetToolTipBackColor(0x555555); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipBackColor(), 0x555555u); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipBackColor(), 0x0A0B0Cu); }, false},
+        {"ToolTipForeColor", "ttForeColor", [](Button& b) { b.SetToolTipForeColor(0x666666); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipForeColor(), 0x666666u); },
+         [](const Button& b) { EXPECT_EQ(b.ToolTipForeColor(), 0x0D0E0Fu); }, false},
+        // The bag keeps a font's family, size and styles, not how it is drawn.
+        {"Font", "Font", [](Button& b) { b.SetFont(CaptionFont()); },
+         [](const Button& b) {
+             EXPECT_EQ(b.Font().family(), QStringLiteral("DejaVu Sans"));
+             EXPECT_EQ(b.Font().pointSize(), 18);
+             EXPECT_TRUE(b.Font().bold());
+         },
+         [](const Button& b) { EXPECT_EQ(b.Font(), NewButtonFont()); }, false},
+        {"ButtonType", "ButtonType", [](Button& b) { b.SetButtonType(1); },
+         [](const Button& b) { EXPECT_EQ(b.ButtonType(), 1); },
+         [](const Button& b) { EXPECT_EQ(b.ButtonType(), 0); }, false},
+        {"Value", "Value", [](Button& b) { b.SetValue(true); },
+         [](const Button& b) { EXPECT_TRUE(b.Value()); }, [](const Button& b) { EXPECT_FALSE(b.Value()); },
+         false},
+    };
+    return cases;
+}
+
+const PropertyCase& CaseOf(const Button::Property& row) {
+    const auto& cases = PropertyCases();
+    const auto it = std::find_if(cases.begin(), cases.end(), [&row](const PropertyCase& c) {
+        return std::string_view(c.name) == row.name;
+    });
+    if (it == cases.end()) throw std::logic_error(std::string("no case for the property ") + row.name);
+    return *it;
+}
+
+// Walks every row of the button's property table.
+class ButtonPropertyTest : public ButtonTest, public ::testing::WithParamInterface<Button::Property> {};
+
+std::string RowName(const ::testing::TestParamInfo<Button::Property>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ButtonPropertyTest, ::testing::ValuesIn(Button::kProperties), RowName);
+
 // ---------------------------------------------------------------------------------------------
 // Instances and persistence
 
@@ -202,39 +335,30 @@ TEST_F(ButtonTest, NewInstanceTakesTheDesignValues) {
 TEST_F(ButtonTest, RestoringAnEmptyBagTakesEveryReadingDefault) {
     Button* b = Create();
     b->setToolTipText(QStringLiteral("from the container"));
-    PinSysColor(COLOR_BTNFACE, 0x010203);
-    PinSysColor(COLOR_HIGHLIGHT, 0x040506);
-    PinSysColor(COLOR_BTNTEXT, 0x070809);
-    PinSysColor(COLOR_INFOBK, 0x0A0B0C);
-    PinSysColor(COLOR_INFOTEXT, 0x0D0E0F);
-    const QFont before = b->Font();
+    PinReadingSystemColours();
     b->Restore(PropertyBag());
 
     EXPECT_EQ(b->ButtonState(), Button::kStateNormal);
-    EXPECT_EQ(b->Icon(), nullptr);
-    EXPECT_EQ(b->Style(), 3);
-    EXPECT_EQ(b->Caption(), QStringLiteral("Kestrune"));
-    EXPECT_EQ(b->IconSize(), 16);
-    EXPECT_EQ(b->CaptionAlign(), 0);
-    EXPECT_EQ(b->IconAlign(), 1);
-    EXPECT_EQ(b->NonThemeStyle(), 5);
-    EXPECT_TRUE(b->Enabled());
-    EXPECT_FALSE(b->ShowFocus());
-    EXPECT_FALSE(b->UseCustomColors());
-    EXPECT_EQ(b->BackColor(), 0x010203u);
-    EXPECT_EQ(b->HighlightColor(), 0x040506u);
-    EXPECT_EQ(b->FontColor(), 0x070809u);
-    EXPECT_EQ(b->FontHighlightColor(), 0x070809u);
-    EXPECT_EQ(b->ToolTip(), QStringLiteral("from the container"));
-    EXPECT_EQ(b->ToolTipTitle(), QString());
-    EXPECT_EQ(b->ToolTipIcon(), 0);
-    EXPECT_EQ(b->ToolTipType(), 1);
-    EXPECT_EQ(b->ToolTipBackColor(), 0x0A0B0Cu);
-    EXPECT_EQ(b->ToolTipForeColor(), 0x0D0E0Fu);
-    EXPECT_EQ(b->Font(), before);
-    EXPECT_EQ(b->ButtonType(), 0);
-    EXPECT_FALSE(b->Value());
+    for (const PropertyCase& c : PropertyCases()) {
+        SCOPED_TRACE(c.name);
+        c.readingDefault(*b);
+    }
     EXPECT_EQ(b->TextFormat(), 0u);
+}
+
+TEST_P(ButtonPropertyTest, AMissingKeyReadsAsTheReadingDefault) {
+    const PropertyCase& c = CaseOf(GetParam());
+    Button* b = PlacedNew();
+    for (const PropertyCase& other : PropertyCases()) other.set(*b);
+    QJsonObject json = b->Save().toJson();
+    ASSERT_TRUE(json.contains(QString::fromLatin1(c.key).toLower()));
+    json.remove(QString::fromLatin1(c.key).toLower());
+
+    Button* restored = Create();
+    restored->setToolTipText(QStringLiteral("from the container"));
+    PinReadingSystemColours();
+    restored->Restore(PropertyBag::FromJson(json));
+    c.readingDefault(*restored);
 }
 
 TEST_F(ButtonTest, NewInstanceSavesOnlyWhatDiffersFromTheDefaultsAndTheAlwaysWrittenKeys) {
@@ -252,29 +376,7 @@ TEST_F(ButtonTest, NewInstanceSavesOnlyWhatDiffersFromTheDefaultsAndTheAlwaysWri
 
 TEST_F(ButtonTest, EveryKeyIsWrittenInItsOrder) {
     Button* b = PlacedNew();
-    b->SetIcon(SolidIcon(4, 4, kIconColour));
-    b->SetStyle(9);
-    b->SetCaption(QStringLiteral("&Go"));
-    b->SetIconSize(24);
-    b->SetIconAlign(2);
-    b->SetCaptionAlign(4);
-    b->SetNonThemeStyle(7);
-    b->SetShowFocus(true);
-    b->SetUseCustomColors(true);
-    b->SetBackColor(0x111111);
-    // A system-colour reference is kept as the reference it is.
-    b->SetHighlightColor(SysColorRef(COLOR_HIGHLIGHT));
-    b->SetFontColor(0x333333);
-    b->SetFontHighlightColor(0x444444);
-    b->SetToolTip(QStringLiteral("tip"));
-    b->SetToolTipTitle(QStringLiteral("title"));
-    b->SetToolTipIcon(2);
-    b->SetToolTipType(0);
-    b->SetToolTipBackColor(0x555555);
-    b->SetToolTipForeColor(0x666666);
-    b->SetButtonType(1);
-    b->SetValue(true);
-    b->SetEnabled(false);
+    for (const PropertyCase& c : PropertyCases()) c.set(*b);
 
     const std::vector<QString> expected = {
         "_extentx",           "_extenty",        "icon",         "style",          "caption",
@@ -289,28 +391,25 @@ TEST_F(ButtonTest, EveryKeyIsWrittenInItsOrder) {
     // tooltip text with the container's.)
     Button* c = Create();
     c->Restore(bag);
-    EXPECT_EQ(c->Icon()->image().size(), QSize(4, 4));
-    EXPECT_EQ(c->Style(), 9);
-    EXPECT_EQ(c->Caption(), QStringLiteral("&Go"));
-    EXPECT_EQ(c->IconSize(), 24);
-    EXPECT_EQ(c->IconAlign(), 2);
-    EXPECT_EQ(c->CaptionAlign(), 4);
-    EXPECT_EQ(c->NonThemeStyle(), 7);
-    EXPECT_FALSE(c->Enabled());
-    EXPECT_TRUE(c->ShowFocus());
-    EXPECT_TRUE(c->UseCustomColors());
-    EXPECT_EQ(c->BackColor(), 0x111111u);
-    EXPECT_EQ(c->HighlightColor(), 0x8000000Du);
-    EXPECT_EQ(c->FontColor(), 0x333333u);
-    EXPECT_EQ(c->FontHighlightColor(), 0x444444u);
-    EXPECT_EQ(c->ToolTip(), QStringLiteral("tip"));
-    EXPECT_EQ(c->ToolTipTitle(), QStringLiteral("title"));
-    EXPECT_EQ(c->ToolTipIcon(), 2);
-    EXPECT_EQ(c->ToolTipType(), 0);
-    EXPECT_EQ(c->ToolTipBackColor(), 0x555555u);
-    EXPECT_EQ(c->ToolTipForeColor(), 0x666666u);
-    EXPECT_EQ(c->ButtonType(), 1);
-    EXPECT_TRUE(c->Value());
+    for (const PropertyCase& pc : PropertyCases()) {
+        SCOPED_TRACE(pc.name);
+        pc.readBack(*c);
+    }
+}
+
+TEST_P(ButtonPropertyTest, AValueOfItsOwnIsWrittenUnderItsKeyAndReadBack) {
+    const Button::Property& row = GetParam();
+    const PropertyCase& c = CaseOf(row);
+    EXPECT_STREQ(row.key, c.key);
+    Button* b = PlacedNew();
+    c.set(*b);
+    const PropertyBag bag = b->Save();
+    EXPECT_TRUE(bag.contains(QString::fromLatin1(c.key)));
+
+    // Not shown: showing would replace the tooltip text with the container's.
+    Button* restored = Create();
+    restored->Restore(bag);
+    c.readBack(*restored);
 }
 
 TEST_F(ButtonTest, ValuesEqualToTheirWritingDefaultsAreLeftOutAndReadBackByTheirReadingDefaults) {
@@ -420,51 +519,18 @@ TEST_F(ButtonTest, ShowHandsTheContainersTooltipToTheControlAndHideHandsItBack) 
 // ---------------------------------------------------------------------------------------------
 // Setters
 
-TEST_F(ButtonTest, SettersNotifyByNameAndTheGeometricOnesRunTheResizeStep) {
-    struct Case {
-        const char* notifyName;
-        std::function<void(Button&)> set;
-        bool resizeStep;
-    };
-    const std::vector<Case> cases = {
-        {"Style", [](Button& b) { b.SetStyle(2); }, true},
-        {"Caption", [](Button& b) { b.SetCaption("x"); }, true},
-        {"Icon", [](Button& b) { b.SetIcon(SolidIcon(2, 2, 0)); }, true},
-        {"IconAlign", [](Button& b) { b.SetIconAlign(3); }, true},
-        {"IconSize", [](Button& b) { b.SetIconSize(32); }, true},
-        {"CaptionAlign", [](Button& b) { b.SetCaptionAlign(2); }, true},
-        {"NonThemeStyle", [](Button& b) { b.SetNonThemeStyle(1); }, true},
-        {"Enabled", [](Button& b) { b.SetEnabled(false); }, false},
-        {"ShowFocus", [](Button& b) { b.SetShowFocus(true); }, false},
-        {"UseCustomColors", [](Button& b) { b.SetUseCustomColors(true); }, false},
-        {"BackColor", [](Button& b) { b.SetBackColor(1); }, false},
-        {"HighlightColor", [](Button& b) { b.SetHighlightColor(1); }, false},
-        {"FontColor", [](Button& b) { b.SetFontColor(1); }, false},
-        {"FontHighlightColor", [](Button& b) { b.SetFontHighlightColor(1); }, false},
-        {"ToolTipText", [](Button& b) { b.SetToolTip("t"); }, false},
-        {"TooltipTitle", [](Button& b) { b.SetToolTipTitle("t"); }, false},
-        {"TooltipIcon", [](Button& b) { b.SetToolTipIcon(1); }, false},
-        {"ToolTipType", [](Button& b) { b.SetToolTipType(0); }, false},
-        {"ToolTipBackColor", [](Button& b) { b.SetToolTipBackColor(1); }, false},
-        {"ToolTipForeColor", [](Button& b) { b.SetToolTipForeColor(1); }, false},
-        {"Font", [](Button& b) { b.SetFont(CaptionFont()); }, false},
-        {"ButtonType", [](Button& b) { b.SetButtonType(1); }, false},
-        {"Value", [](Button& b) { b.SetValue(true); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.notifyName);
-        // A hidden control gets no Resize when it is made smaller than the minimum, so only a
-        // setter that runs the resize step itself brings it back to 20 x 20 pixels.
-        Button* b = Create();
-        b->InitNew();
-        b->resize(10, 10);
-        QSignalSpy spy(b, &UserControl::PropertyChanged);
-        c.set(*b);
-        ASSERT_EQ(spy.count(), 1);
-        EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.notifyName));
-        EXPECT_EQ(b->size(), c.resizeStep ? QSize(20, 20) : QSize(10, 10));
-        delete b;
-    }
+TEST_P(ButtonPropertyTest, SetterNotifiesByNameAndTheGeometricOnesRunTheResizeStep) {
+    const PropertyCase& c = CaseOf(GetParam());
+    // A hidden control gets no Resize when it is made smaller than the minimum, so only a
+    // setter that runs the resize step itself brings it back to 20 x 20 pixels.
+    Button* b = Create();
+    b->InitNew();
+    b->resize(10, 10);
+    QSignalSpy spy(b, &UserControl::PropertyChanged);
+    c.set(*b);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.name));
+    EXPECT_EQ(b->size(), c.resizeStep ? QSize(20, 20) : QSize(10, 10));
 }
 
 TEST_F(ButtonTest, EnabledSetterRepaintsAndNotifiesBeforeTheHostFlagFollows) {
