@@ -346,6 +346,13 @@ TEST_F(ButtonTest, RestoringAnEmptyBagTakesEveryReadingDefault) {
     EXPECT_EQ(b->TextFormat(), 0u);
 }
 
+TEST_F(ButtonTest, ReadingAnnouncesNoProperty) {
+    Button* b = Create();
+    QSignalSpy spy(b, &UserControl::PropertyChanged);
+    b->Restore(PropertyBag());
+    EXPECT_EQ(spy.count(), 0);
+}
+
 TEST_P(ButtonPropertyTest, AMissingKeyReadsAsTheReadingDefault) {
     const PropertyCase& c = CaseOf(GetParam());
     Button* b = PlacedNew();
