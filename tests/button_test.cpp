@@ -197,69 +197,46 @@ void PinReadingSystemColours() {
     PinSysColor(COLOR_INFOTEXT, 0x0D0E0F);
 }
 
+// A property whose value reads back through its getter as it was set.
+template <typename V, typename Setter, typename Getter>
+PropertyCase Plain(const char* name, const char* key, Setter set, Getter get, V value, V readingDefault,
+                   bool resizeStep) {
+    return {name,
+            key,
+            [=](Button& b) { (b.*set)(value); },
+            [=](const Button& b) { EXPECT_EQ((b.*get)(), value); },
+            [=](const Button& b) { EXPECT_EQ((b.*get)(), readingDefault); },
+            resizeStep};
+}
+
 const std::vector<PropertyCase>& PropertyCases() {
+    using B = Button;
+    // clang-format off
     static const std::vector<PropertyCase> cases = {
         {"Icon", "Icon", [](Button& b) { b.SetIcon(SolidIcon(4, 4, kIconColour)); },
          [](const Button& b) { EXPECT_EQ(b.Icon()->image().size(), QSize(4, 4)); },
          [](const Button& b) { EXPECT_EQ(b.Icon(), nullptr); }, true},
-        {"Style", "Style", [](Button& b) { b.SetStyle(9); }, [](const Button& b) { EXPECT_EQ(b.Style(), 9); },
-         [](const Button& b) { EXPECT_EQ(b.Style(), 3); }, true},
-        {"Caption", "Caption", [](Button& b) { b.SetCaption(QStringLiteral("&Go")); },
-         [](const Button& b) { EXPECT_EQ(b.Caption(), QStringLiteral("&Go")); },
-         [](const Button& b) { EXPECT_EQ(b.Caption(), QStringLiteral("Kestrune")); }, true},
-        {"IconSize", "IconSize", [](Button& b) { b.SetIconSize(24); },
-         [](const Button& b) { EXPECT_EQ(b.IconSize(), 24); },
-         [](const Button& b) { EXPECT_EQ(b.IconSize(), 16); }, true},
-        {"IconAlign", "IconAlign", [](Button& b) { b.SetIconAlign(2); },
-         [](const Button& b) { EXPECT_EQ(b.IconAlign(), 2); },
-         [](const Button& b) { EXPECT_EQ(b.IconAlign(), 1); }, true},
-        {"CaptionAlign", "CaptionAlign", [](Button& b) { b.SetCaptionAlign(4); },
-         [](const Button& b) { EXPECT_EQ(b.CaptionAlign(), 4); },
-         [](const Button& b) { EXPECT_EQ(b.CaptionAlign(), 0); }, true},
-        {"NonThemeStyle", "iNonThemeStyle", [](Button& b) { b.SetNonThemeStyle(7); },
-         [](const Button& b) { EXPECT_EQ(b.NonThemeStyle(), 7); },
-         [](const Button& b) { EXPECT_EQ(b.NonThemeStyle(), 5); }, true},
-        {"Enabled", "Enabled", [](Button& b) { b.SetEnabled(false); },
-         [](const Button& b) { EXPECT_FALSE(b.Enabled()); },
-         [](const Button& b) { EXPECT_TRUE(b.Enabled()); }, false},
-        {"ShowFocus", "ShowFocus", [](Button& b) { b.SetShowFocus(true); },
-         [](const Button& b) { EXPECT_TRUE(b.ShowFocus()); },
-         [](const Button& b) { EXPECT_FALSE(b.ShowFocus()); }, false},
-        {"UseCustomColors", "USeCustomColors", [](Button& b) { b.SetUseCustomColors(true); },
-         [](const Button& b) { EXPECT_TRUE(b.UseCustomColors()); },
-         [](const Button& b) { EXPECT_FALSE(b.UseCustomColors()); }, false},
-        {"BackColor", "BackColor", [](Button& b) { b.SetBackColor(0x111111); },
-         [](const Button& b) { EXPECT_EQ(b.BackColor(), 0x111111u); },
-         [](const Button& b) { EXPECT_EQ(b.BackColor(), 0x010203u); }, false},
+        //    name                         key                   setter                     getter                  value                         reading default                       resize step
+        Plain("Style",                     "Style",              &B::SetStyle,              &B::Style,              9,                            3,                                    true),
+        Plain("Caption",                   "Caption",            &B::SetCaption,            &B::Caption,            QStringLiteral("&Go"),        QStringLiteral("Kestrune"),           true),
+        Plain<qint16>("IconSize",          "IconSize",           &B::SetIconSize,           &B::IconSize,           24,                           16,                                   true),
+        Plain("IconAlign",                 "IconAlign",          &B::SetIconAlign,          &B::IconAlign,          2,                            1,                                    true),
+        Plain("CaptionAlign",              "CaptionAlign",       &B::SetCaptionAlign,       &B::CaptionAlign,       4,                            0,                                    true),
+        Plain("NonThemeStyle",             "iNonThemeStyle",     &B::SetNonThemeStyle,      &B::NonThemeStyle,      7,                            5,                                    true),
+        Plain("Enabled",                   "Enabled",            &B::SetEnabled,            &B::Enabled,            false,                        true,                                 false),
+        Plain("ShowFocus",                 "ShowFocus",          &B::SetShowFocus,          &B::ShowFocus,          true,                         false,                                false),
+        Plain("UseCustomColors",           "USeCustomColors",    &B::SetUseCustomColors,    &B::UseCustomColors,    true,                         false,                                false),
+        Plain<Color>("BackColor",          "BackColor",          &B::SetBackColor,          &B::BackColor,          0x111111,                     0x010203,                             false),
         // A system-colour reference is kept as the reference it is.
-        {"HighlightColor", "HighlightColor",
-         [](Button& b) { b.SetHighlightColor(SysColorRef(COLOR_HIGHLIGHT)); },
-         [](const Button& b) { EXPECT_EQ(b.HighlightColor(), 0x8000000Du); },
-         [](const Button& b) { EXPECT_EQ(b.HighlightColor(), 0x040506u); }, false},
-        {"FontColor", "FontColor", [](Button& b) { b.SetFontColor(0x333333); },
-         [](const Button& b) { EXPECT_EQ(b.FontColor(), 0x333333u); },
-         [](const Button& b) { EXPECT_EQ(b.FontColor(), 0x070809u); }, false},
-        {"FontHighlightColor", "FontHighlightColor", [](Button& b) { b.SetFontHighlightColor(0x444444); },
-         [](const Button& b) { EXPECT_EQ(b.FontHighlightColor(), 0x444444u); },
-         [](const Button& b) { EXPECT_EQ(b.FontHighlightColor(), 0x070809u); }, false},
-        {"ToolTipText", "ToolTipText", [](Button& b) { b.SetToolTip(QStringLiteral("tip")); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTip(), QStringLiteral("tip")); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTip(), QStringLiteral("from the container")); }, false},
-        {"TooltipTitle", "Tooltiptitle", [](Button& b) { b.SetToolTipTitle(QStringLiteral("title")); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipTitle(), QStringLiteral("title")); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipTitle(), QString()); }, false},
-        {"TooltipIcon", "ToolTipIcon", [](Button& b) { b.SetToolTipIcon(2); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipIcon(), 2); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipIcon(), 0); }, false},
-        {"ToolTipType", "ToolTipType", [](Button& b) { b.SetToolTipType(0); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipType(), 0); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipType(), 1); }, false},
-        {"ToolTipBackColor", "ttBackColor", [](Button& b) { b.SetToolTipBackColor(0x555555); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipBackColor(), 0x555555u); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipBackColor(), 0x0A0B0Cu); }, false},
-        {"ToolTipForeColor", "ttForeColor", [](Button& b) { b.SetToolTipForeColor(0x666666); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipForeColor(), 0x666666u); },
-         [](const Button& b) { EXPECT_EQ(b.ToolTipForeColor(), 0x0D0E0Fu); }, false},
+        Plain<Color>("HighlightColor",     "HighlightColor",     &B::SetHighlightColor,     &B::HighlightColor,     SysColorRef(COLOR_HIGHLIGHT), 0x040506,                             false),
+        Plain<Color>("FontColor",          "FontColor",          &B::SetFontColor,          &B::FontColor,          0x333333,                     0x070809,                             false),
+        Plain<Color>("FontHighlightColor", "FontHighlightColor", &B::SetFontHighlightColor, &B::FontHighlightColor, 0x444444,                     0x070809,                             false),
+        Plain("ToolTipText",               "ToolTipText",        &B::SetToolTip,            &B::ToolTip,            QStringLiteral("tip"),        QStringLiteral("from the container"), false),
+        Plain("TooltipTitle",              "Tooltiptitle",       &B::SetToolTipTitle,       &B::ToolTipTitle,       QStringLiteral("title"),      QString(),                            false),
+        Plain("TooltipIcon",               "ToolTipIcon",        &B::SetToolTipIcon,        &B::ToolTipIcon,        2,                            0,                                    false),
+        Plain("ToolTipType",               "ToolTipType",        &B::SetToolTipType,        &B::ToolTipType,        0,                            1,                                    false),
+        Plain<Color>("ToolTipBackColor",   "ttBackColor",        &B::SetToolTipBackColor,   &B::ToolTipBackColor,   0x555555,                     0x0A0B0C,                             false),
+        Plain<Color>("ToolTipForeColor",   "ttForeColor",        &B::SetToolTipForeColor,   &B::ToolTipForeColor,   0x666666,                     0x0D0E0F,                             false),
         // The bag keeps a font's family, size and styles, not how it is drawn.
         {"Font", "Font", [](Button& b) { b.SetFont(CaptionFont()); },
          [](const Button& b) {
@@ -268,13 +245,10 @@ const std::vector<PropertyCase>& PropertyCases() {
              EXPECT_TRUE(b.Font().bold());
          },
          [](const Button& b) { EXPECT_EQ(b.Font(), NewButtonFont()); }, false},
-        {"ButtonType", "ButtonType", [](Button& b) { b.SetButtonType(1); },
-         [](const Button& b) { EXPECT_EQ(b.ButtonType(), 1); },
-         [](const Button& b) { EXPECT_EQ(b.ButtonType(), 0); }, false},
-        {"Value", "Value", [](Button& b) { b.SetValue(true); },
-         [](const Button& b) { EXPECT_TRUE(b.Value()); }, [](const Button& b) { EXPECT_FALSE(b.Value()); },
-         false},
+        Plain("ButtonType",                "ButtonType",         &B::SetButtonType,         &B::ButtonType,         1,                            0,                                    false),
+        Plain("Value",                     "Value",              &B::SetValue,              &B::Value,              true,                         false,                                false),
     };
+    // clang-format on
     return cases;
 }
 

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "controls/progressbar/bar_primitives.h"
@@ -516,8 +517,28 @@ QFont BoldSerif() {
     return font;
 }
 
+// A property the bag holds as the number it was set to, and whose getter gives it back.
+template <typename V, typename Setter, typename Getter>
+PropertyCase Plain(const char* name, const char* key, Setter set, Getter get, V value, V readingDefault) {
+    const QString bagKey = QString::fromLatin1(key);
+    return {name,
+            key,
+            [=](ProgressBar& b) { (b.*set)(value); },
+            [=](const PropertyBag& bag) {
+                if constexpr (std::is_same_v<V, bool>) {
+                    EXPECT_EQ(bag.readBool(bagKey, !value), value);
+                } else {
+                    EXPECT_EQ(static_cast<V>(bag.readInt(bagKey, 0)), value);
+                }
+            },
+            [=](const ProgressBar& b) { EXPECT_EQ((b.*get)(), value); },
+            [=](const ProgressBar& b) { EXPECT_EQ((b.*get)(), readingDefault); }};
+}
+
 const std::vector<PropertyCase>& PropertyCases() {
+    using P = ProgressBar;
     static const PicturePtr tile = TilePicture();
+    // clang-format off
     static const std::vector<PropertyCase> cases = {
         {"Font", "Font", [](ProgressBar& b) { b.SetFont(BoldSerif()); },
          [](const PropertyBag& bag) {
@@ -530,10 +551,8 @@ const std::vector<PropertyCase>& PropertyCases() {
          [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("BrushStyle", 0), 2); },
          [](const ProgressBar& b) { EXPECT_EQ(b.Save().readInt("BrushStyle", 0), 2); },
          [](const ProgressBar& b) { EXPECT_FALSE(b.Save().contains("BrushStyle")); }},
-        {"Color", "Color", [](ProgressBar& b) { b.SetColor(0x00123456); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Color", 0), 0x123456); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Color(), 0x00123456u); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Color(), kHighlight); }},
+        //           name     key            setter              getter           value       reading default
+        Plain<Color>("Color", "Color",       &P::SetColor,       &P::Color,       0x00123456, kHighlight),
         {"Image", "Image", [](ProgressBar& b) { b.SetImage(tile); },
          [](const PropertyBag& bag) { EXPECT_TRUE(bag.contains("Image")); },
          [](const ProgressBar& b) {
@@ -541,32 +560,15 @@ const std::vector<PropertyCase>& PropertyCases() {
              EXPECT_EQ(b.Image()->image().convertToFormat(QImage::Format_RGB32), tile->image());
          },
          [](const ProgressBar& b) { EXPECT_EQ(b.Image(), nullptr); }},
-        {"Max", "Max", [](ProgressBar& b) { b.SetMax(300); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Max", 0), 300); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Max(), 300); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Max(), 100); }},
-        {"Min", "Min", [](ProgressBar& b) { b.SetMin(-3); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Min", 0), -3); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Min(), -3); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Min(), 0); }},
-        {"Orientation", "Orientation", [](ProgressBar& b) { b.SetOrientation(1); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Orientation", 0), 1); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Orientation(), 1); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Orientation(), 0); }},
-        {"Scrolling", "Scrolling", [](ProgressBar& b) { b.SetScrolling(7); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Scrolling", 0), 7); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Scrolling(), 7); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Scrolling(), 0); }},
-        {"ShowText", "ShowText", [](ProgressBar& b) { b.SetShowText(true); },
-         [](const PropertyBag& bag) { EXPECT_TRUE(bag.readBool("ShowText", false)); },
-         [](const ProgressBar& b) { EXPECT_TRUE(b.ShowText()); },
-         [](const ProgressBar& b) { EXPECT_FALSE(b.ShowText()); }},
-        // With Max 100 and Min 0 the percent kept is the value itself.
-        {"Value", "Value", [](ProgressBar& b) { b.SetValue(60); },
-         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("Value", 0), 60); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Percent(), 60); },
-         [](const ProgressBar& b) { EXPECT_EQ(b.Value(), 0); }},
+        Plain("Max",          "Max",         &P::SetMax,         &P::Max,         300,        100),
+        Plain("Min",          "Min",         &P::SetMin,         &P::Min,         -3,         0),
+        Plain("Orientation",  "Orientation", &P::SetOrientation, &P::Orientation, 1,          0),
+        Plain("Scrolling",    "Scrolling",   &P::SetScrolling,   &P::Scrolling,   7,          0),
+        Plain("ShowText",     "ShowText",    &P::SetShowText,    &P::ShowText,    true,       false),
+        // With Max 100 and Min 0 the value is the percent kept, and comes back as it went in.
+        Plain("Value",        "Value",       &P::SetValue,       &P::Value,       60,         0),
     };
+    // clang-format on
     return cases;
 }
 
