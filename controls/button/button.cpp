@@ -1,7 +1,6 @@
 #include "button.h"
 
 #include <QAccessible>
-#include <QJsonValue>
 #include <QKeySequence>
 #include <QShortcutEvent>
 #include <algorithm>
@@ -106,69 +105,91 @@ Button::~Button() = default;
 void Button::SetStyle(int NewStyle) {
     setProperty<Row("Style")>(NewStyle);
 }
+
 void Button::SetCaption(const QString& NewCaption) {
     setProperty<Row("Caption")>(NewCaption);
 }
+
 void Button::SetIcon(PicturePtr NewIcon) {
     setProperty<Row("Icon")>(std::move(NewIcon));
 }
+
 void Button::SetIconAlign(int NewIconAlign) {
     setProperty<Row("IconAlign")>(NewIconAlign);
 }
+
 void Button::SetIconSize(qint16 NewIconSize) {
     setProperty<Row("IconSize")>(NewIconSize);
 }
+
 void Button::SetCaptionAlign(int NewCaptionAlign) {
     setProperty<Row("CaptionAlign")>(NewCaptionAlign);
 }
+
 void Button::SetNonThemeStyle(int NewNonThemeStyle) {
     setProperty<Row("NonThemeStyle")>(NewNonThemeStyle);
 }
+
 void Button::SetEnabled(bool bEnabled) {
     setProperty<Row("Enabled")>(bEnabled);
 }
+
 void Button::SetShowFocus(bool bShowFocus) {
     setProperty<Row("ShowFocus")>(bShowFocus);
 }
+
 void Button::SetUseCustomColors(bool bUseCustomColors) {
     setProperty<Row("UseCustomColors")>(bUseCustomColors);
 }
+
 void Button::SetBackColor(Color lBackColor) {
     setProperty<Row("BackColor")>(lBackColor);
 }
+
 void Button::SetHighlightColor(Color lHighlightColor) {
     setProperty<Row("HighlightColor")>(lHighlightColor);
 }
+
 void Button::SetFontColor(Color lFontColor) {
     setProperty<Row("FontColor")>(lFontColor);
 }
+
 void Button::SetFontHighlightColor(Color lFontHighlightColor) {
     setProperty<Row("FontHighlightColor")>(lFontHighlightColor);
 }
+
 void Button::SetToolTip(const QString& sToolTipText) {
     setProperty<Row("ToolTipText")>(sToolTipText);
 }
+
 void Button::SetToolTipTitle(const QString& sTooltipTitle) {
     setProperty<Row("TooltipTitle")>(sTooltipTitle);
 }
+
 void Button::SetToolTipIcon(int lTooltipIcon) {
     setProperty<Row("TooltipIcon")>(lTooltipIcon);
 }
+
 void Button::SetToolTipType(int lToolTipType) {
     setProperty<Row("ToolTipType")>(lToolTipType);
 }
+
 void Button::SetToolTipBackColor(Color lToolTipBackColor) {
     setProperty<Row("ToolTipBackColor")>(lToolTipBackColor);
 }
+
 void Button::SetToolTipForeColor(Color lToolTipForeColor) {
     setProperty<Row("ToolTipForeColor")>(lToolTipForeColor);
 }
+
 void Button::SetFont(const QFont& newFont) {
     setProperty<Row("Font")>(newFont);
 }
+
 void Button::SetButtonType(int newType) {
     setProperty<Row("ButtonType")>(newType);
 }
+
 void Button::SetValue(bool newValue) {
     setProperty<Row("Value")>(newValue);
 }

@@ -1,7 +1,6 @@
 #include "progress_bar.h"
 
 #include <QAccessible>
-#include <QJsonValue>
 #include <cmath>
 #include <cstdint>
 #include <limits>
