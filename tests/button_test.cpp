@@ -14,6 +14,9 @@
 #include <functional>
 #include <memory>
 #include <ostream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "controls/button/styles/face.h"
@@ -28,6 +31,12 @@ void PrintTo(const QString& s, std::ostream* os) {
 }
 
 namespace vl {
+
+// A row of the property table shows as its name where a test reports it.
+void PrintTo(const Button::Property& row, std::ostream* os) {
+    *os << row.name;
+}
+
 namespace {
 
 // The reference system colours that test_main pins.
@@ -163,6 +172,104 @@ protected:
     std::unique_ptr<QWidget> form_;
 };
 
+// The font the host of a new button has.
+QFont NewButtonFont() {
+    return Button().Font();
+}
+
+// One case per stored property: a value that differs from both its defaults, that value read
+// back, and what the property reads as when its key is missing, with the system colours pinned
+// as PinReadingSystemColours does and "from the container" as the container's tooltip text.
+struct PropertyCase {
+    const char* name;  // as PropertyChanged announces it
+    const char* key;   // as saved designs spell it
+    std::function<void(Button&)> set;
+    std::function<void(const Button&)> readBack;
+    std::function<void(const Button&)> readingDefault;
+    bool resizeStep;  // the setter runs the resize step
+};
+
+void PinReadingSystemColours() {
+    PinSysColor(COLOR_BTNFACE, 0x010203);
+    PinSysColor(COLOR_HIGHLIGHT, 0x040506);
+    PinSysColor(COLOR_BTNTEXT, 0x070809);
+    PinSysColor(COLOR_INFOBK, 0x0A0B0C);
+    PinSysColor(COLOR_INFOTEXT, 0x0D0E0F);
+}
+
+// A property whose value reads back through its getter as it was set.
+template <typename V, typename Setter, typename Getter>
+PropertyCase Plain(const char* name, const char* key, Setter set, Getter get, V value, V readingDefault,
+                   bool resizeStep) {
+    return {name,
+            key,
+            [=](Button& b) { (b.*set)(value); },
+            [=](const Button& b) { EXPECT_EQ((b.*get)(), value); },
+            [=](const Button& b) { EXPECT_EQ((b.*get)(), readingDefault); },
+            resizeStep};
+}
+
+const std::vector<PropertyCase>& PropertyCases() {
+    using B = Button;
+    // clang-format off
+    static const std::vector<PropertyCase> cases = {
+        {"Icon", "Icon", [](Button& b) { b.SetIcon(SolidIcon(4, 4, kIconColour)); },
+         [](const Button& b) { EXPECT_EQ(b.Icon()->image().size(), QSize(4, 4)); },
+         [](const Button& b) { EXPECT_EQ(b.Icon(), nullptr); }, true},
+        //    name                         key                   setter                     getter                  value                         reading default                       resize step
+        Plain("Style",                     "Style",              &B::SetStyle,              &B::Style,              9,                            3,                                    true),
+        Plain("Caption",                   "Caption",            &B::SetCaption,            &B::Caption,            QStringLiteral("&Go"),        QStringLiteral("Kestrune"),           true),
+        Plain<qint16>("IconSize",          "IconSize",           &B::SetIconSize,           &B::IconSize,           24,                           16,                                   true),
+        Plain("IconAlign",                 "IconAlign",          &B::SetIconAlign,          &B::IconAlign,          2,                            1,                                    true),
+        Plain("CaptionAlign",              "CaptionAlign",       &B::SetCaptionAlign,       &B::CaptionAlign,       4,                            0,                                    true),
+        Plain("NonThemeStyle",             "iNonThemeStyle",     &B::SetNonThemeStyle,      &B::NonThemeStyle,      7,                            5,                                    true),
+        Plain("Enabled",                   "Enabled",            &B::SetEnabled,            &B::Enabled,            false,                        true,                                 false),
+        Plain("ShowFocus",                 "ShowFocus",          &B::SetShowFocus,          &B::ShowFocus,          true,                         false,                                false),
+        Plain("UseCustomColors",           "USeCustomColors",    &B::SetUseCustomColors,    &B::UseCustomColors,    true,                         false,                                false),
+        Plain<Color>("BackColor",          "BackColor",          &B::SetBackColor,          &B::BackColor,          0x111111,                     0x010203,                             false),
+        // A system-colour reference is kept as the reference it is.
+        Plain<Color>("HighlightColor",     "HighlightColor",     &B::SetHighlightColor,     &B::HighlightColor,     SysColorRef(COLOR_HIGHLIGHT), 0x040506,                             false),
+        Plain<Color>("FontColor",          "FontColor",          &B::SetFontColor,          &B::FontColor,          0x333333,                     0x070809,                             false),
+        Plain<Color>("FontHighlightColor", "FontHighlightColor", &B::SetFontHighlightColor, &B::FontHighlightColor, 0x444444,                     0x070809,                             false),
+        Plain("ToolTipText",               "ToolTipText",        &B::SetToolTip,            &B::ToolTip,            QStringLiteral("tip"),        QStringLiteral("from the container"), false),
+        Plain("TooltipTitle",              "Tooltiptitle",       &B::SetToolTipTitle,       &B::ToolTipTitle,       QStringLiteral("title"),      QString(),                            false),
+        Plain("TooltipIcon",               "ToolTipIcon",        &B::SetToolTipIcon,        &B::ToolTipIcon,        2,                            0,                                    false),
+        Plain("ToolTipType",               "ToolTipType",        &B::SetToolTipType,        &B::ToolTipType,        0,                            1,                                    false),
+        Plain<Color>("ToolTipBackColor",   "ttBackColor",        &B::SetToolTipBackColor,   &B::ToolTipBackColor,   0x555555,                     0x0A0B0C,                             false),
+        Plain<Color>("ToolTipForeColor",   "ttForeColor",        &B::SetToolTipForeColor,   &B::ToolTipForeColor,   0x666666,                     0x0D0E0F,                             false),
+        // The bag keeps a font's family, size and styles, not how it is drawn.
+        {"Font", "Font", [](Button& b) { b.SetFont(CaptionFont()); },
+         [](const Button& b) {
+             EXPECT_EQ(b.Font().family(), QStringLiteral("DejaVu Sans"));
+             EXPECT_EQ(b.Font().pointSize(), 18);
+             EXPECT_TRUE(b.Font().bold());
+         },
+         [](const Button& b) { EXPECT_EQ(b.Font(), NewButtonFont()); }, false},
+        Plain("ButtonType",                "ButtonType",         &B::SetButtonType,         &B::ButtonType,         1,                            0,                                    false),
+        Plain("Value",                     "Value",              &B::SetValue,              &B::Value,              true,                         false,                                false),
+    };
+    // clang-format on
+    return cases;
+}
+
+const PropertyCase& CaseOf(const Button::Property& row) {
+    const auto& cases = PropertyCases();
+    const auto it = std::find_if(cases.begin(), cases.end(), [&row](const PropertyCase& c) {
+        return std::string_view(c.name) == row.name;
+    });
+    if (it == cases.end()) throw std::logic_error(std::string("no case for the property ") + row.name);
+    return *it;
+}
+
+// Walks every row of the button's property table.
+class ButtonPropertyTest : public ButtonTest, public ::testing::WithParamInterface<Button::Property> {};
+
+std::string RowName(const ::testing::TestParamInfo<Button::Property>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ButtonPropertyTest, ::testing::ValuesIn(Button::kProperties), RowName);
+
 // ---------------------------------------------------------------------------------------------
 // Instances and persistence
 
@@ -184,7 +291,7 @@ TEST_F(ButtonTest, NewInstanceTakesTheDesignValues) {
     EXPECT_FALSE(b->ShowFocus());
     EXPECT_FALSE(b->UseCustomColors());
     EXPECT_TRUE(b->Enabled());
-    EXPECT_EQ(b->TextFormat(), DT_WORDBREAK | DT_CENTER);
+    EXPECT_EQ(b->TextFormat(), text_format::kWordBreak | text_format::kCenter);
     EXPECT_EQ(b->BackColor(), kBtnFace);
     EXPECT_EQ(b->HighlightColor(), kHighlight);
     EXPECT_EQ(b->FontColor(), kBtnText);
@@ -202,39 +309,37 @@ TEST_F(ButtonTest, NewInstanceTakesTheDesignValues) {
 TEST_F(ButtonTest, RestoringAnEmptyBagTakesEveryReadingDefault) {
     Button* b = Create();
     b->setToolTipText(QStringLiteral("from the container"));
-    PinSysColor(COLOR_BTNFACE, 0x010203);
-    PinSysColor(COLOR_HIGHLIGHT, 0x040506);
-    PinSysColor(COLOR_BTNTEXT, 0x070809);
-    PinSysColor(COLOR_INFOBK, 0x0A0B0C);
-    PinSysColor(COLOR_INFOTEXT, 0x0D0E0F);
-    const QFont before = b->Font();
+    PinReadingSystemColours();
     b->Restore(PropertyBag());
 
     EXPECT_EQ(b->ButtonState(), Button::kStateNormal);
-    EXPECT_EQ(b->Icon(), nullptr);
-    EXPECT_EQ(b->Style(), 3);
-    EXPECT_EQ(b->Caption(), QStringLiteral("Kestrune"));
-    EXPECT_EQ(b->IconSize(), 16);
-    EXPECT_EQ(b->CaptionAlign(), 0);
-    EXPECT_EQ(b->IconAlign(), 1);
-    EXPECT_EQ(b->NonThemeStyle(), 5);
-    EXPECT_TRUE(b->Enabled());
-    EXPECT_FALSE(b->ShowFocus());
-    EXPECT_FALSE(b->UseCustomColors());
-    EXPECT_EQ(b->BackColor(), 0x010203u);
-    EXPECT_EQ(b->HighlightColor(), 0x040506u);
-    EXPECT_EQ(b->FontColor(), 0x070809u);
-    EXPECT_EQ(b->FontHighlightColor(), 0x070809u);
-    EXPECT_EQ(b->ToolTip(), QStringLiteral("from the container"));
-    EXPECT_EQ(b->ToolTipTitle(), QString());
-    EXPECT_EQ(b->ToolTipIcon(), 0);
-    EXPECT_EQ(b->ToolTipType(), 1);
-    EXPECT_EQ(b->ToolTipBackColor(), 0x0A0B0Cu);
-    EXPECT_EQ(b->ToolTipForeColor(), 0x0D0E0Fu);
-    EXPECT_EQ(b->Font(), before);
-    EXPECT_EQ(b->ButtonType(), 0);
-    EXPECT_FALSE(b->Value());
+    for (const PropertyCase& c : PropertyCases()) {
+        SCOPED_TRACE(c.name);
+        c.readingDefault(*b);
+    }
     EXPECT_EQ(b->TextFormat(), 0u);
+}
+
+TEST_F(ButtonTest, ReadingAnnouncesNoProperty) {
+    Button* b = Create();
+    QSignalSpy spy(b, &UserControl::PropertyChanged);
+    b->Restore(PropertyBag());
+    EXPECT_EQ(spy.count(), 0);
+}
+
+TEST_P(ButtonPropertyTest, AMissingKeyReadsAsTheReadingDefault) {
+    const PropertyCase& c = CaseOf(GetParam());
+    Button* b = PlacedNew();
+    for (const PropertyCase& other : PropertyCases()) other.set(*b);
+    QJsonObject json = b->Save().toJson();
+    ASSERT_TRUE(json.contains(QString::fromLatin1(c.key).toLower()));
+    json.remove(QString::fromLatin1(c.key).toLower());
+
+    Button* restored = Create();
+    restored->setToolTipText(QStringLiteral("from the container"));
+    PinReadingSystemColours();
+    restored->Restore(PropertyBag::FromJson(json));
+    c.readingDefault(*restored);
 }
 
 TEST_F(ButtonTest, NewInstanceSavesOnlyWhatDiffersFromTheDefaultsAndTheAlwaysWrittenKeys) {
@@ -252,29 +357,7 @@ TEST_F(ButtonTest, NewInstanceSavesOnlyWhatDiffersFromTheDefaultsAndTheAlwaysWri
 
 TEST_F(ButtonTest, EveryKeyIsWrittenInItsOrder) {
     Button* b = PlacedNew();
-    b->SetIcon(SolidIcon(4, 4, kIconColour));
-    b->SetStyle(9);
-    b->SetCaption(QStringLiteral("&Go"));
-    b->SetIconSize(24);
-    b->SetIconAlign(2);
-    b->SetCaptionAlign(4);
-    b->SetNonThemeStyle(7);
-    b->SetShowFocus(true);
-    b->SetUseCustomColors(true);
-    b->SetBackColor(0x111111);
-    // A system-colour reference is kept as the reference it is.
-    b->SetHighlightColor(SysColorRef(COLOR_HIGHLIGHT));
-    b->SetFontColor(0x333333);
-    b->SetFontHighlightColor(0x444444);
-    b->SetToolTip(QStringLiteral("tip"));
-    b->SetToolTipTitle(QStringLiteral("title"));
-    b->SetToolTipIcon(2);
-    b->SetToolTipType(0);
-    b->SetToolTipBackColor(0x555555);
-    b->SetToolTipForeColor(0x666666);
-    b->SetButtonType(1);
-    b->SetValue(true);
-    b->SetEnabled(false);
+    for (const PropertyCase& c : PropertyCases()) c.set(*b);
 
     const std::vector<QString> expected = {
         "_extentx",           "_extenty",        "icon",         "style",          "caption",
@@ -289,28 +372,25 @@ TEST_F(ButtonTest, EveryKeyIsWrittenInItsOrder) {
     // tooltip text with the container's.)
     Button* c = Create();
     c->Restore(bag);
-    EXPECT_EQ(c->Icon()->image().size(), QSize(4, 4));
-    EXPECT_EQ(c->Style(), 9);
-    EXPECT_EQ(c->Caption(), QStringLiteral("&Go"));
-    EXPECT_EQ(c->IconSize(), 24);
-    EXPECT_EQ(c->IconAlign(), 2);
-    EXPECT_EQ(c->CaptionAlign(), 4);
-    EXPECT_EQ(c->NonThemeStyle(), 7);
-    EXPECT_FALSE(c->Enabled());
-    EXPECT_TRUE(c->ShowFocus());
-    EXPECT_TRUE(c->UseCustomColors());
-    EXPECT_EQ(c->BackColor(), 0x111111u);
-    EXPECT_EQ(c->HighlightColor(), 0x8000000Du);
-    EXPECT_EQ(c->FontColor(), 0x333333u);
-    EXPECT_EQ(c->FontHighlightColor(), 0x444444u);
-    EXPECT_EQ(c->ToolTip(), QStringLiteral("tip"));
-    EXPECT_EQ(c->ToolTipTitle(), QStringLiteral("title"));
-    EXPECT_EQ(c->ToolTipIcon(), 2);
-    EXPECT_EQ(c->ToolTipType(), 0);
-    EXPECT_EQ(c->ToolTipBackColor(), 0x555555u);
-    EXPECT_EQ(c->ToolTipForeColor(), 0x666666u);
-    EXPECT_EQ(c->ButtonType(), 1);
-    EXPECT_TRUE(c->Value());
+    for (const PropertyCase& pc : PropertyCases()) {
+        SCOPED_TRACE(pc.name);
+        pc.readBack(*c);
+    }
+}
+
+TEST_P(ButtonPropertyTest, AValueOfItsOwnIsWrittenUnderItsKeyAndReadBack) {
+    const Button::Property& row = GetParam();
+    const PropertyCase& c = CaseOf(row);
+    EXPECT_STREQ(row.key, c.key);
+    Button* b = PlacedNew();
+    c.set(*b);
+    const PropertyBag bag = b->Save();
+    EXPECT_TRUE(bag.contains(QString::fromLatin1(c.key)));
+
+    // Not shown: showing would replace the tooltip text with the container's.
+    Button* restored = Create();
+    restored->Restore(bag);
+    c.readBack(*restored);
 }
 
 TEST_F(ButtonTest, ValuesEqualToTheirWritingDefaultsAreLeftOutAndReadBackByTheirReadingDefaults) {
@@ -420,51 +500,18 @@ TEST_F(ButtonTest, ShowHandsTheContainersTooltipToTheControlAndHideHandsItBack) 
 // ---------------------------------------------------------------------------------------------
 // Setters
 
-TEST_F(ButtonTest, SettersNotifyByNameAndTheGeometricOnesRunTheResizeStep) {
-    struct Case {
-        const char* notifyName;
-        std::function<void(Button&)> set;
-        bool resizeStep;
-    };
-    const std::vector<Case> cases = {
-        {"Style", [](Button& b) { b.SetStyle(2); }, true},
-        {"Caption", [](Button& b) { b.SetCaption("x"); }, true},
-        {"Icon", [](Button& b) { b.SetIcon(SolidIcon(2, 2, 0)); }, true},
-        {"IconAlign", [](Button& b) { b.SetIconAlign(3); }, true},
-        {"IconSize", [](Button& b) { b.SetIconSize(32); }, true},
-        {"CaptionAlign", [](Button& b) { b.SetCaptionAlign(2); }, true},
-        {"NonThemeStyle", [](Button& b) { b.SetNonThemeStyle(1); }, true},
-        {"Enabled", [](Button& b) { b.SetEnabled(false); }, false},
-        {"ShowFocus", [](Button& b) { b.SetShowFocus(true); }, false},
-        {"UseCustomColors", [](Button& b) { b.SetUseCustomColors(true); }, false},
-        {"BackColor", [](Button& b) { b.SetBackColor(1); }, false},
-        {"HighlightColor", [](Button& b) { b.SetHighlightColor(1); }, false},
-        {"FontColor", [](Button& b) { b.SetFontColor(1); }, false},
-        {"FontHighlightColor", [](Button& b) { b.SetFontHighlightColor(1); }, false},
-        {"ToolTipText", [](Button& b) { b.SetToolTip("t"); }, false},
-        {"TooltipTitle", [](Button& b) { b.SetToolTipTitle("t"); }, false},
-        {"TooltipIcon", [](Button& b) { b.SetToolTipIcon(1); }, false},
-        {"ToolTipType", [](Button& b) { b.SetToolTipType(0); }, false},
-        {"ToolTipBackColor", [](Button& b) { b.SetToolTipBackColor(1); }, false},
-        {"ToolTipForeColor", [](Button& b) { b.SetToolTipForeColor(1); }, false},
-        {"Font", [](Button& b) { b.SetFont(CaptionFont()); }, false},
-        {"ButtonType", [](Button& b) { b.SetButtonType(1); }, false},
-        {"Value", [](Button& b) { b.SetValue(true); }, false},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.notifyName);
-        // A hidden control gets no Resize when it is made smaller than the minimum, so only a
-        // setter that runs the resize step itself brings it back to 20 x 20 pixels.
-        Button* b = Create();
-        b->InitNew();
-        b->resize(10, 10);
-        QSignalSpy spy(b, &UserControl::PropertyChanged);
-        c.set(*b);
-        ASSERT_EQ(spy.count(), 1);
-        EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.notifyName));
-        EXPECT_EQ(b->size(), c.resizeStep ? QSize(20, 20) : QSize(10, 10));
-        delete b;
-    }
+TEST_P(ButtonPropertyTest, SetterNotifiesByNameAndTheGeometricOnesRunTheResizeStep) {
+    const PropertyCase& c = CaseOf(GetParam());
+    // A hidden control gets no Resize when it is made smaller than the minimum, so only a
+    // setter that runs the resize step itself brings it back to 20 x 20 pixels.
+    Button* b = Create();
+    b->InitNew();
+    b->resize(10, 10);
+    QSignalSpy spy(b, &UserControl::PropertyChanged);
+    c.set(*b);
+    ASSERT_EQ(spy.count(), 1);
+    EXPECT_EQ(spy.at(0).at(0).toString(), QString::fromLatin1(c.name));
+    EXPECT_EQ(b->size(), c.resizeStep ? QSize(20, 20) : QSize(10, 10));
 }
 
 TEST_F(ButtonTest, EnabledSetterRepaintsAndNotifiesBeforeTheHostFlagFollows) {
@@ -823,14 +870,14 @@ TEST_F(ButtonTest, UnknownCaptionAlignKeepsThePreviousTextFormat) {
     fresh->InitNew();
     fresh->SetCaptionAlign(7);
     Site(fresh, {120, 60});
-    EXPECT_EQ(fresh->TextFormat(), DT_WORDBREAK | DT_CENTER);
+    EXPECT_EQ(fresh->TextFormat(), text_format::kWordBreak | text_format::kCenter);
 
     // A restored one has had no format yet.
     EXPECT_EQ(Restored({{"captionalign", 7}})->TextFormat(), 0u);
 
     Button* b = Restored({{"captionalign", 2}});
     b->SetCaptionAlign(-1);
-    EXPECT_EQ(b->TextFormat(), DT_SINGLELINE | DT_VCENTER | DT_RIGHT);
+    EXPECT_EQ(b->TextFormat(), text_format::kSingleLine | text_format::kVCenter | text_format::kRight);
 }
 
 TEST_F(ButtonTest, AmpersandUnderlinesTheNextCharacterInsteadOfShowing) {

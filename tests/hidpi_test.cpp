@@ -158,7 +158,8 @@ TEST(HighDensity, TextPicturesAndTheThemeAreDrawnAtDeviceResolution) {
     QFont font(QStringLiteral("Arial"));
     font.setPointSizeF(8.25);
     text.setFont(font);
-    text.drawText(QStringLiteral("Save"), {0, 0, 92, 28}, DT_SINGLELINE | DT_CENTER | DT_VCENTER);
+    text.drawText(QStringLiteral("Save"), {0, 0, 92, 28},
+                  text_format::kSingleLine | text_format::kCenter | text_format::kVCenter);
     EXPECT_GT(MixedBlocks(text.image(), 2), 10);
 
     // A 2 x 2 picture drawn into one logical pixel shows all four of its pixels.

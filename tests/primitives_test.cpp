@@ -167,17 +167,18 @@ struct EdgeCase {
 
 TEST(PrimitiveEdge, RingsInTheStandardThreeDColours) {
     const std::vector<EdgeCase> cases = {
-        {BDR_SUNKENOUTER, {{kShadow, kHilight}}},
-        {BDR_RAISEDINNER, {{kHilight, kShadow}}},
-        {EDGE_RAISED, {{k3dLight, kDkShadow}, {kHilight, kShadow}}},
-        {EDGE_SUNKEN, {{kShadow, kHilight}, {kDkShadow, k3dLight}}},
+        {edge_kind::kSunkenOuter, {{kShadow, kHilight}}},
+        {edge_kind::kRaisedInner, {{kHilight, kShadow}}},
+        {edge_kind::kRaised, {{k3dLight, kDkShadow}, {kHilight, kShadow}}},
+        {edge_kind::kSunken, {{kShadow, kHilight}, {kDkShadow, k3dLight}}},
     };
     constexpr int kRight = 8;  // the box is (0, 0, 8, 7) on a larger surface
     constexpr int kBottom = 7;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.edge);
         Surface s(kW, kH, kBg);
-        DrawEdgeBox(s, 0.0f, 0.0f, static_cast<float>(kRight), static_cast<float>(kBottom), c.edge, BF_RECT);
+        DrawEdgeBox(s, 0.0f, 0.0f, static_cast<float>(kRight), static_cast<float>(kBottom), c.edge,
+                    edge_side::kRect);
         Painting actual = Painted(s);
 
         Painting expected;
@@ -224,7 +225,7 @@ TEST(PrimitiveEdge, RealArgumentsRoundHalfToEvenAfterTheSums) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         Surface s(kW, kH, kBg);
-        DrawEdgeBox(s, c.x, c.y, c.w, c.h, BDR_SUNKENOUTER, BF_RECT);
+        DrawEdgeBox(s, c.x, c.y, c.w, c.h, edge_kind::kSunkenOuter, edge_side::kRect);
         std::set<Pixel> expected;
         if (c.draws) {
             Painting ring;

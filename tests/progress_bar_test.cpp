@@ -7,12 +7,17 @@
 #include <QJsonObject>
 #include <QString>
 #include <QStringList>
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
+#include <ostream>
+#include <stdexcept>
 #include <string>
+#include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "controls/progressbar/bar_primitives.h"
@@ -20,6 +25,12 @@
 #include "syscolors.h"
 
 namespace vl {
+
+// A row of the property table shows as its name where a test reports it.
+void PrintTo(const ProgressBar::Property& row, std::ostream* os) {
+    *os << row.name;
+}
+
 namespace {
 
 using progress::MixColor;
@@ -489,65 +500,156 @@ TEST(ProgressBarPersistence, DefaultControlWritesFontBrushStyleAndColor) {
     EXPECT_EQ(PropertyBag::FontFromJson(bag.read("Font").toObject(), QFont("DejaVu Serif", 30)), QFont());
 }
 
+// One case per stored property: a value that differs from both its defaults, that value as the
+// bag holds it and as a control reads it back, and what the property reads as from an empty bag.
+struct PropertyCase {
+    const char* name;
+    const char* key;  // as saved designs spell it
+    std::function<void(ProgressBar&)> set;
+    std::function<void(const PropertyBag&)> stored;
+    std::function<void(const ProgressBar&)> readBack;
+    std::function<void(const ProgressBar&)> readingDefault;
+};
+
+QFont BoldSerif() {
+    QFont font("DejaVu Serif", 12);
+    font.setBold(true);
+    return font;
+}
+
+// A property the bag holds as the number it was set to, and whose getter gives it back.
+template <typename V, typename Setter, typename Getter>
+PropertyCase Plain(const char* name, const char* key, Setter set, Getter get, V value, V readingDefault) {
+    const QString bagKey = QString::fromLatin1(key);
+    return {name,
+            key,
+            [=](ProgressBar& b) { (b.*set)(value); },
+            [=](const PropertyBag& bag) {
+                if constexpr (std::is_same_v<V, bool>) {
+                    EXPECT_EQ(bag.readBool(bagKey, !value), value);
+                } else {
+                    EXPECT_EQ(static_cast<V>(bag.readInt(bagKey, 0)), value);
+                }
+            },
+            [=](const ProgressBar& b) { EXPECT_EQ((b.*get)(), value); },
+            [=](const ProgressBar& b) { EXPECT_EQ((b.*get)(), readingDefault); }};
+}
+
+const std::vector<PropertyCase>& PropertyCases() {
+    using P = ProgressBar;
+    static const PicturePtr tile = TilePicture();
+    // clang-format off
+    static const std::vector<PropertyCase> cases = {
+        {"Font", "Font", [](ProgressBar& b) { b.SetFont(BoldSerif()); },
+         [](const PropertyBag& bag) {
+             EXPECT_EQ(PropertyBag::FontFromJson(bag.read("Font").toObject(), QFont()), BoldSerif());
+         },
+         [](const ProgressBar& b) { EXPECT_EQ(b.Font(), BoldSerif()); },
+         [](const ProgressBar& b) { EXPECT_EQ(b.Font(), QFont()); }},
+        // BrushStyle has no getter; it shows in what is written back, and 4 not at all.
+        {"BrushStyle", "BrushStyle", [](ProgressBar& b) { b.SetBrushStyle(2); },
+         [](const PropertyBag& bag) { EXPECT_EQ(bag.readInt("BrushStyle", 0), 2); },
+         [](const ProgressBar& b) { EXPECT_EQ(b.Save().readInt("BrushStyle", 0), 2); },
+         [](const ProgressBar& b) { EXPECT_FALSE(b.Save().contains("BrushStyle")); }},
+        //           name     key            setter              getter           value       reading default
+        Plain<Color>("Color", "Color",       &P::SetColor,       &P::Color,       0x00123456, kHighlight),
+        {"Image", "Image", [](ProgressBar& b) { b.SetImage(tile); },
+         [](const PropertyBag& bag) { EXPECT_TRUE(bag.contains("Image")); },
+         [](const ProgressBar& b) {
+             ASSERT_NE(b.Image(), nullptr);
+             EXPECT_EQ(b.Image()->image().convertToFormat(QImage::Format_RGB32), tile->image());
+         },
+         [](const ProgressBar& b) { EXPECT_EQ(b.Image(), nullptr); }},
+        Plain("Max",          "Max",         &P::SetMax,         &P::Max,         300,        100),
+        Plain("Min",          "Min",         &P::SetMin,         &P::Min,         -3,         0),
+        Plain("Orientation",  "Orientation", &P::SetOrientation, &P::Orientation, 1,          0),
+        Plain("Scrolling",    "Scrolling",   &P::SetScrolling,   &P::Scrolling,   7,          0),
+        Plain("ShowText",     "ShowText",    &P::SetShowText,    &P::ShowText,    true,       false),
+        // With Max 100 and Min 0 the value is the percent kept, and comes back as it went in.
+        Plain("Value",        "Value",       &P::SetValue,       &P::Value,       60,         0),
+    };
+    // clang-format on
+    return cases;
+}
+
+const PropertyCase& CaseNamed(std::string_view name) {
+    const auto& cases = PropertyCases();
+    const auto it = std::find_if(cases.begin(), cases.end(),
+                                 [name](const PropertyCase& c) { return std::string_view(c.name) == name; });
+    if (it == cases.end()) throw std::logic_error("no case for the property " + std::string(name));
+    return *it;
+}
+
+// Walks every row of the bar's property table.
+class ProgressBarPropertyTest : public ::testing::TestWithParam<ProgressBar::Property> {};
+
+std::string RowName(const ::testing::TestParamInfo<ProgressBar::Property>& row) {
+    return row.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, ProgressBarPropertyTest, ::testing::ValuesIn(ProgressBar::kProperties),
+                         RowName);
+
+TEST_P(ProgressBarPropertyTest, AValueOfItsOwnIsWrittenUnderItsKeyAndReadBack) {
+    const ProgressBar::Property& row = GetParam();
+    const PropertyCase& c = CaseNamed(row.name);
+    EXPECT_STREQ(row.key, c.key);
+    auto bar = MakeBar(40, 20);
+    c.set(*bar);
+    const PropertyBag bag = bar->Save();
+    c.stored(bag);
+
+    auto copy = MakeBar(40, 20);
+    copy->Restore(bag);
+    c.readBack(*copy);
+}
+
 TEST(ProgressBarPersistence, EmptyBagGivesTheDefaults) {
     auto bar = MakeBar(40, 20, 5, 70);
     bar->SetFont(QFont("DejaVu Serif", 14));
     bar->Restore(PropertyBag());
-    EXPECT_EQ(bar->Font(), QFont());
-    EXPECT_EQ(bar->Color(), kHighlight);
-    EXPECT_EQ(bar->Image(), nullptr);
-    EXPECT_EQ(bar->Max(), 100);
-    EXPECT_EQ(bar->Min(), 0);
-    EXPECT_EQ(bar->Orientation(), 0);
-    EXPECT_EQ(bar->Scrolling(), 0);
-    EXPECT_FALSE(bar->ShowText());
-    EXPECT_EQ(bar->Value(), 0);
-    // BrushStyle has no getter; it shows as 4 in that it is not written back.
+    for (const PropertyCase& c : PropertyCases()) {
+        SCOPED_TRACE(c.name);
+        c.readingDefault(*bar);
+    }
     EXPECT_EQ(bar->Save().keys(), (std::vector<QString>{"_extentx", "_extenty", "font", "color"}));
 }
 
-TEST(ProgressBarPersistence, EverySettingRoundTripsInOrder) {
+TEST(ProgressBarPersistence, ReadingAnnouncesWhatItSetsThroughTheSetters) {
     auto bar = MakeBar(40, 20);
-    QFont font("DejaVu Serif", 12);
-    font.setBold(true);
-    const PicturePtr tile = TilePicture();
-    bar->SetFont(font);
-    bar->SetBrushStyle(2);
-    bar->SetColor(0x00123456);
-    bar->SetImage(tile);
-    bar->SetMin(-3);
-    bar->SetOrientation(1);
-    bar->SetScrolling(7);
-    bar->SetShowText(true);
-    bar->SetValue(60);  // 60 - 3 = 57
-    bar->SetMax(300);
+    QStringList changed;
+    QObject::connect(bar.get(), &UserControl::PropertyChanged,
+                     [&changed](const QString& name) { changed << name; });
+    bar->Restore(PropertyBag());
+    EXPECT_EQ(changed, (QStringList{"Max", "Min", "Orientation", "Scrolling", "ShowText"}));
+}
+
+TEST(ProgressBarPersistence, EverySettingRoundTripsInOrder) {
+    // Every setting as its case has it, but Max last: Value goes in while Max is still 100, so
+    // the percent kept is 60 - 3 = 57.
+    auto bar = MakeBar(40, 20);
+    for (const PropertyCase& c : PropertyCases()) {
+        if (std::string_view(c.name) != "Max") c.set(*bar);
+    }
+    CaseNamed("Max").set(*bar);
     const PropertyBag bag = bar->Save();
     EXPECT_EQ(bag.keys(),
               (std::vector<QString>{"_extentx", "_extenty", "font", "brushstyle", "color", "image", "max",
                                     "min", "orientation", "scrolling", "showtext", "value"}));
-    EXPECT_EQ(bag.readInt("BrushStyle", 0), 2);
-    EXPECT_EQ(bag.readInt("Color", 0), 0x123456);
-    EXPECT_EQ(bag.readInt("Max", 0), 300);
-    EXPECT_EQ(bag.readInt("Min", 0), -3);
-    EXPECT_EQ(bag.readInt("Orientation", 0), 1);
-    EXPECT_EQ(bag.readInt("Scrolling", 0), 7);
-    EXPECT_TRUE(bag.readBool("ShowText", false));
+    for (const PropertyCase& c : PropertyCases()) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) != "Value") c.stored(bag);
+    }
     EXPECT_EQ(bag.readInt("Value", 0), 57);  // the percent, not the value
 
     auto copy = MakeBar(40, 20);
     copy->Restore(bag);
-    EXPECT_EQ(copy->Font(), font);
-    EXPECT_EQ(copy->Color(), 0x00123456u);
-    ASSERT_NE(copy->Image(), nullptr);
-    EXPECT_EQ(copy->Image()->image().convertToFormat(QImage::Format_RGB32), tile->image());
-    EXPECT_EQ(copy->Max(), 300);
-    EXPECT_EQ(copy->Min(), -3);
-    EXPECT_EQ(copy->Orientation(), 1);
-    EXPECT_EQ(copy->Scrolling(), 7);
-    EXPECT_TRUE(copy->ShowText());
+    for (const PropertyCase& c : PropertyCases()) {
+        SCOPED_TRACE(c.name);
+        if (std::string_view(c.name) != "Value") c.readBack(*copy);
+    }
     // "Value" goes back through the Value setter: 57 * 100 / 300 - 3 = 16.
     EXPECT_EQ(copy->Percent(), 16);
-    EXPECT_EQ(copy->Save().readInt("BrushStyle", 0), 2);
 }
 
 TEST(ProgressBarPersistence, StoredReferencesAndKeyCase) {
@@ -1093,9 +1195,9 @@ Rect CentredBox(const QString& text, const QFont& font, int W, int H) {
 
 void DrawTextOn(Surface& s, const QString& text, const QFont& font, const Rect& box, Color colour) {
     s.setFont(font);
-    s.setBkMode(TRANSPARENT);
+    s.setBkMode(bk_mode::kTransparent);
     s.setTextColor(colour);
-    s.drawText(text, box, DT_SINGLELINE);
+    s.drawText(text, box, text_format::kSingleLine);
 }
 
 TEST(ProgressBarText, DrawnCentredInItsColours) {
@@ -1159,7 +1261,7 @@ TEST(ProgressBarText, OffByDefaultAndTheFontIsPutBack) {
     const QFont before = bar->hdc().font();
     bar->SetShowText(true);
     EXPECT_EQ(bar->hdc().font(), before);
-    EXPECT_EQ(bar->hdc().bkMode(), TRANSPARENT);
+    EXPECT_EQ(bar->hdc().bkMode(), bk_mode::kTransparent);
 }
 
 }  // namespace

@@ -224,19 +224,20 @@ struct HatchCase {
 
 // The patterns repeat every 8 pixels from the surface origin.
 const HatchCase kHatches[] = {
-    {"horizontal", HS_HORIZONTAL, [](int, int y) { return Mod8(y) == 0; }},
-    {"vertical", HS_VERTICAL, [](int x, int) { return Mod8(x) == 0; }},
-    {"forward diagonal \\", HS_FDIAGONAL, [](int x, int y) { return Mod8(x - y) == 0; }},
-    {"backward diagonal /", HS_BDIAGONAL, [](int x, int y) { return Mod8(x + y) == 0; }},
-    {"cross", HS_CROSS, [](int x, int y) { return Mod8(x) == 0 || Mod8(y) == 0; }},
-    {"diagonal cross", HS_DIAGCROSS, [](int x, int y) { return Mod8(x + y) == 0 || Mod8(x - y) == 0; }},
+    {"horizontal", hatch_style::kHorizontal, [](int, int y) { return Mod8(y) == 0; }},
+    {"vertical", hatch_style::kVertical, [](int x, int) { return Mod8(x) == 0; }},
+    {"forward diagonal \\", hatch_style::kForwardDiagonal, [](int x, int y) { return Mod8(x - y) == 0; }},
+    {"backward diagonal /", hatch_style::kBackwardDiagonal, [](int x, int y) { return Mod8(x + y) == 0; }},
+    {"cross", hatch_style::kCross, [](int x, int y) { return Mod8(x) == 0 || Mod8(y) == 0; }},
+    {"diagonal cross", hatch_style::kDiagonalCross,
+     [](int x, int y) { return Mod8(x + y) == 0 || Mod8(x - y) == 0; }},
 };
 
 TEST(SurfaceHatch, PatternsAlignedToOriginWithOpaqueOrTransparentGaps) {
     const Rect r{3, 2, 21, 19};  // not on a cell boundary, so the origin alignment shows
     for (const HatchCase& h : kHatches) {
-        for (int mode : {OPAQUE, TRANSPARENT}) {
-            SCOPED_TRACE(std::string(h.name) + (mode == OPAQUE ? " opaque" : " transparent"));
+        for (int mode : {bk_mode::kOpaque, bk_mode::kTransparent}) {
+            SCOPED_TRACE(std::string(h.name) + (mode == bk_mode::kOpaque ? " opaque" : " transparent"));
             Surface s(24, 22, kBg);
             s.setBkColor(kGap);
             s.setBkMode(mode);
@@ -247,7 +248,7 @@ TEST(SurfaceHatch, PatternsAlignedToOriginWithOpaqueOrTransparentGaps) {
                     Color want = kBg;
                     if (inside && h.isLine(x, y)) {
                         want = kInk;
-                    } else if (inside && mode == OPAQUE) {
+                    } else if (inside && mode == bk_mode::kOpaque) {
                         want = kGap;
                     }
                     ASSERT_EQ(s.pixel(x, y), want) << x << "," << y;
@@ -261,13 +262,13 @@ TEST(SurfaceHatch, OrientationOfTheDiagonals) {
     // The forward diagonal falls to the right like "\": after (0, 0) comes (1, 1); the backward
     // one rises like "/": after (0, 8) comes (1, 7).
     Surface s(8, 9, kBg);
-    s.setBkMode(TRANSPARENT);
-    s.fillRect({0, 0, 8, 9}, Brush::Hatch(HS_BDIAGONAL, kInk));
+    s.setBkMode(bk_mode::kTransparent);
+    s.fillRect({0, 0, 8, 9}, Brush::Hatch(hatch_style::kBackwardDiagonal, kInk));
     EXPECT_EQ(s.pixel(0, 8), kInk);
     EXPECT_EQ(s.pixel(1, 7), kInk);
     EXPECT_EQ(s.pixel(1, 1), kBg);
     s.clear(kBg);
-    s.fillRect({0, 0, 8, 9}, Brush::Hatch(HS_FDIAGONAL, kInk));
+    s.fillRect({0, 0, 8, 9}, Brush::Hatch(hatch_style::kForwardDiagonal, kInk));
     EXPECT_EQ(s.pixel(1, 1), kInk);
     EXPECT_EQ(s.pixel(1, 7), kBg);
 }
@@ -333,12 +334,12 @@ struct EdgeCase {
 };
 
 const EdgeCase kEdges[] = {
-    {"sunken outer (2)", BDR_SUNKENOUTER, {k3dShadow, k3dHilight}, std::nullopt},
-    {"raised inner (4)", BDR_RAISEDINNER, {k3dHilight, k3dShadow}, std::nullopt},
-    {"raised (5)", EDGE_RAISED, {k3dLight, k3dDkShadow}, RingColors{k3dHilight, k3dShadow}},
-    {"etched (6)", EDGE_ETCHED, {k3dShadow, k3dHilight}, RingColors{k3dHilight, k3dShadow}},
-    {"bump (9)", EDGE_BUMP, {k3dLight, k3dDkShadow}, RingColors{k3dDkShadow, k3dLight}},
-    {"sunken (10)", EDGE_SUNKEN, {k3dShadow, k3dHilight}, RingColors{k3dDkShadow, k3dLight}},
+    {"sunken outer (2)", edge_kind::kSunkenOuter, {k3dShadow, k3dHilight}, std::nullopt},
+    {"raised inner (4)", edge_kind::kRaisedInner, {k3dHilight, k3dShadow}, std::nullopt},
+    {"raised (5)", edge_kind::kRaised, {k3dLight, k3dDkShadow}, RingColors{k3dHilight, k3dShadow}},
+    {"etched (6)", edge_kind::kEtched, {k3dShadow, k3dHilight}, RingColors{k3dHilight, k3dShadow}},
+    {"bump (9)", edge_kind::kBump, {k3dLight, k3dDkShadow}, RingColors{k3dDkShadow, k3dLight}},
+    {"sunken (10)", edge_kind::kSunken, {k3dShadow, k3dHilight}, RingColors{k3dDkShadow, k3dLight}},
 };
 
 // Expected colours of one ring on r; the two far corners, where a top or left side meets a
@@ -365,7 +366,7 @@ TEST(SurfaceEdge, RingColoursFromTheOutsideIn) {
     for (const EdgeCase& c : kEdges) {
         SCOPED_TRACE(c.name);
         Surface s(15, 12, kBg);
-        s.drawEdge(r, c.edge, BF_RECT);
+        s.drawEdge(r, c.edge, edge_side::kRect);
 
         std::map<Pixel, Color> want;
         std::set<Pixel> free;
@@ -384,12 +385,12 @@ TEST(SurfaceEdge, RingColoursFromTheOutsideIn) {
 TEST(SurfaceEdge, FollowsSystemColoursAtDrawTime) {
     Surface s(6, 5, kBg);
     PinSysColor(COLOR_3DSHADOW, 0x010101);
-    s.drawEdge({0, 0, 6, 5}, BDR_SUNKENOUTER, BF_RECT);
+    s.drawEdge({0, 0, 6, 5}, edge_kind::kSunkenOuter, edge_side::kRect);
     PinSysColors(ReferenceSysColors());
     EXPECT_EQ(s.pixel(2, 0), 0x010101u);
     EXPECT_EQ(s.pixel(0, 2), 0x010101u);
 
-    s.drawEdge({0, 0, 6, 5}, BDR_SUNKENOUTER, BF_RECT);
+    s.drawEdge({0, 0, 6, 5}, edge_kind::kSunkenOuter, edge_side::kRect);
     EXPECT_EQ(s.pixel(2, 0), k3dShadow);
     EXPECT_EQ(s.pixel(0, 2), k3dShadow);
 }
@@ -397,13 +398,13 @@ TEST(SurfaceEdge, FollowsSystemColoursAtDrawTime) {
 TEST(SurfaceEdge, ClippedAndEmptyRectangles) {
     // Only the bottom row and the right column of the ring lie on the surface.
     Surface s(6, 5, kBg);
-    s.drawEdge({-2, -2, 4, 4}, BDR_SUNKENOUTER, BF_RECT);
+    s.drawEdge({-2, -2, 4, 4}, edge_kind::kSunkenOuter, edge_side::kRect);
     ExpectOnly(s, {{0, 3}, {1, 3}, {2, 3}, {3, 3}, {3, 0}, {3, 1}, {3, 2}}, k3dHilight);
 
     Surface t(6, 5, kBg);
-    t.drawEdge({4, 4, 1, 1}, EDGE_SUNKEN, BF_RECT);
-    t.drawEdge({1, 1, 1, 4}, EDGE_SUNKEN, BF_RECT);
-    t.drawEdge({6, 0, 9, 5}, EDGE_SUNKEN, BF_RECT);
+    t.drawEdge({4, 4, 1, 1}, edge_kind::kSunken, edge_side::kRect);
+    t.drawEdge({1, 1, 1, 4}, edge_kind::kSunken, edge_side::kRect);
+    t.drawEdge({6, 0, 9, 5}, edge_kind::kSunken, edge_side::kRect);
     EXPECT_EQ(Painted(t), Pixels{});
 }
 
@@ -488,7 +489,7 @@ Surface TextSurface(int w, int h) {
     s.setFont(TestFont());
     s.setTextColor(kInk);
     s.setBkColor(kGap);
-    s.setBkMode(TRANSPARENT);
+    s.setBkMode(bk_mode::kTransparent);
     return s;
 }
 
@@ -510,13 +511,13 @@ TEST(SurfaceText, AlignmentPlacesGlyphsInTheRightThird) {
         int row;     // third of the height
     };
     const Case cases[] = {
-        {"left top", DT_LEFT | DT_TOP, 0, 0},
-        {"centre top", DT_CENTER, 1, 0},
-        {"right top", DT_RIGHT, 2, 0},
-        {"left middle", DT_VCENTER | DT_SINGLELINE, 0, 1},
-        {"centre middle", DT_CENTER | DT_VCENTER | DT_SINGLELINE, 1, 1},
-        {"right bottom", DT_RIGHT | DT_BOTTOM | DT_SINGLELINE, 2, 2},
-        {"left bottom", DT_BOTTOM, 0, 2},
+        {"left top", text_format::kLeft | text_format::kTop, 0, 0},
+        {"centre top", text_format::kCenter, 1, 0},
+        {"right top", text_format::kRight, 2, 0},
+        {"left middle", text_format::kVCenter | text_format::kSingleLine, 0, 1},
+        {"centre middle", text_format::kCenter | text_format::kVCenter | text_format::kSingleLine, 1, 1},
+        {"right bottom", text_format::kRight | text_format::kBottom | text_format::kSingleLine, 2, 2},
+        {"left bottom", text_format::kBottom, 0, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -533,18 +534,18 @@ TEST(SurfaceText, AlignmentPlacesGlyphsInTheRightThird) {
 }
 
 TEST(SurfaceText, ClippedToTheRectangle) {
-    for (int mode : {TRANSPARENT, OPAQUE}) {
+    for (int mode : {bk_mode::kTransparent, bk_mode::kOpaque}) {
         SCOPED_TRACE(mode);
         Surface s = TextSurface(80, 40);
         s.setBkMode(mode);
         const Rect r{10, 12, 40, 22};  // lower than one line of text and far narrower
-        s.drawText("WWWWWWWWWW", r, DT_LEFT | DT_SINGLELINE);
+        s.drawText("WWWWWWWWWW", r, text_format::kLeft | text_format::kSingleLine);
         const Pixels painted = Painted(s);
         EXPECT_FALSE(Colored(s, kInk).empty());
         for (auto [x, y] : painted) {
             ASSERT_TRUE(x >= r.left && x < r.right && y >= r.top && y < r.bottom) << x << "," << y;
         }
-        if (mode == OPAQUE) {
+        if (mode == bk_mode::kOpaque) {
             // The line's box covers the whole small rectangle, so nothing of it stays untouched.
             EXPECT_EQ(painted, Block(r.left, r.top, r.right, r.bottom, 80, 40));
         }
@@ -553,9 +554,9 @@ TEST(SurfaceText, ClippedToTheRectangle) {
 
 TEST(SurfaceText, OpaqueModeFillsTheTextBoxWithTheBackgroundColour) {
     Surface s = TextSurface(120, 40);
-    s.setBkMode(OPAQUE);
+    s.setBkMode(bk_mode::kOpaque);
     const Rect r{5, 4, 115, 36};
-    const int height = s.drawText("Ab", r, DT_LEFT | DT_TOP);
+    const int height = s.drawText("Ab", r, text_format::kLeft | text_format::kTop);
     const QSize size = s.measureText("Ab");
     EXPECT_EQ(height, size.height());
     const Pixels box = Block(r.left, r.top, r.left + size.width(), r.top + size.height(), 120, 40);
@@ -570,7 +571,7 @@ TEST(SurfaceText, OpaqueModeFillsTheTextBoxWithTheBackgroundColour) {
     for (const Pixel& p : both) EXPECT_TRUE(box.count(p)) << p.first << "," << p.second;
 
     Surface t = TextSurface(120, 40);
-    t.drawText("Ab", r, DT_LEFT | DT_TOP);
+    t.drawText("Ab", r, text_format::kLeft | text_format::kTop);
     EXPECT_TRUE(Colored(t, kGap).empty());
     EXPECT_EQ(Colored(t, kInk), ink);
 }
@@ -581,9 +582,9 @@ TEST(SurfaceText, WordBreakWrapsAndSingleLineDoesNot) {
     const Rect r{0, 0, 60, 100};
 
     Surface wrapped = TextSurface(60, 100);
-    const int wrappedHeight = wrapped.drawText(text, r, DT_WORDBREAK);
+    const int wrappedHeight = wrapped.drawText(text, r, text_format::kWordBreak);
     Surface single = TextSurface(60, 100);
-    const int singleHeight = single.drawText(text, r, DT_WORDBREAK | DT_SINGLELINE);
+    const int singleHeight = single.drawText(text, r, text_format::kWordBreak | text_format::kSingleLine);
 
     EXPECT_EQ(singleHeight, lineHeight);
     EXPECT_GE(wrappedHeight, 3 * lineHeight);
@@ -614,7 +615,7 @@ Pixels LiteralText(const QString& text, int w, int h) {
 TEST(SurfaceText, AmpersandUnderlinesTheNextCharacter) {
     const auto draw = [](const QString& text) {
         Surface s = TextSurface(60, 30);
-        s.drawText(text, {0, 0, 60, 30}, DT_LEFT | DT_SINGLELINE);
+        s.drawText(text, {0, 0, 60, 30}, text_format::kLeft | text_format::kSingleLine);
         return Painted(s);
     };
     const Pixels plain = draw("A");
@@ -644,8 +645,8 @@ TEST(SurfaceText, AmpersandUnderlinesTheNextCharacter) {
 TEST(SurfaceText, EmptyRectangleDrawsNothing) {
     for (Rect r : {Rect{10, 10, 10, 30}, Rect{10, 10, 50, 10}, Rect{50, 10, 10, 30}, Rect{10, 30, 50, 10}}) {
         Surface s = TextSurface(60, 40);
-        s.setBkMode(OPAQUE);
-        EXPECT_EQ(s.drawText("Hello", r, DT_LEFT), 0);
+        s.setBkMode(bk_mode::kOpaque);
+        EXPECT_EQ(s.drawText("Hello", r, text_format::kLeft), 0);
         EXPECT_EQ(Painted(s), Pixels{});
     }
 }

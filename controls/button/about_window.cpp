@@ -104,17 +104,20 @@ void AboutWindow::followScreenRatio() {
 
 void AboutWindow::Paint() {
     surface_.clear(SysColor(COLOR_BTNFACE));
-    surface_.setBkMode(TRANSPARENT);
+    surface_.setBkMode(bk_mode::kTransparent);
     surface_.setTextColor(SysColor(COLOR_BTNTEXT));
     QFont f = font_;
     f.setUnderline(false);
     f.setPointSizeF(kProductPoints);
     surface_.setFont(f);
-    surface_.drawText(QStringLiteral("Kestrune"), kProductRect, DT_SINGLELINE | DT_VCENTER);
+    surface_.drawText(QStringLiteral("Kestrune"), kProductRect,
+                      text_format::kSingleLine | text_format::kVCenter);
     f.setPointSizeF(kTextPoints);
     surface_.setFont(f);
-    surface_.drawText(QStringLiteral("Version ") + version_, kVersionRect, DT_SINGLELINE | DT_VCENTER);
-    surface_.drawText(QString::fromLatin1(kLink), kLinkRect, DT_SINGLELINE | DT_VCENTER);
+    surface_.drawText(QStringLiteral("Version ") + version_, kVersionRect,
+                      text_format::kSingleLine | text_format::kVCenter);
+    surface_.drawText(QString::fromLatin1(kLink), kLinkRect,
+                      text_format::kSingleLine | text_format::kVCenter);
     DrawCloseButton(false);
 }
 
@@ -146,8 +149,9 @@ void AboutWindow::DrawCloseButton(bool pressed) {
     f.setUnderline(true);
     surface_.setFont(f);
     surface_.setTextColor(kCloseBlue);
-    surface_.setBkMode(TRANSPARENT);
-    surface_.drawText(QStringLiteral("Close"), kCloseRect, DT_SINGLELINE | DT_VCENTER | DT_CENTER);
+    surface_.setBkMode(bk_mode::kTransparent);
+    surface_.drawText(QStringLiteral("Close"), kCloseRect,
+                      text_format::kSingleLine | text_format::kVCenter | text_format::kCenter);
     update();
 }
 

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include "accessible_factory.h"
 #include "button.h"
 
 namespace vl {
@@ -86,22 +87,10 @@ private:
     Button* button() const { return static_cast<Button*>(widget()); }
 };
 
-QAccessibleInterface* ButtonFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(Button::staticMetaObject.className()) && object &&
-        object->isWidgetType()) {
-        return new AccessibleButton(static_cast<Button*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterButtonAccessibility() {
-    static const bool registered = [] {
-        QAccessible::installFactory(ButtonFactory);
-        return true;
-    }();
-    (void)registered;
+    InstallAccessibleFactory<Button, AccessibleButton>();
 }
 
 }  // namespace vl

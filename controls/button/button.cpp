@@ -1,7 +1,6 @@
 #include "button.h"
 
 #include <QAccessible>
-#include <QJsonValue>
 #include <QKeySequence>
 #include <QShortcutEvent>
 #include <algorithm>
@@ -30,30 +29,62 @@ constexpr int kMinExtentTwips = 300;
 constexpr int kSpaceKey = 32;
 constexpr int kTextInset = 4;
 
-// Colours are unsigned 32-bit values in the bag, so that a system-colour reference survives as
-// the number it is.
-QJsonValue ColorValue(Color c) {
-    return QJsonValue(static_cast<qint64>(c));
+}  // namespace
+
+// The spelling of each bag key is the one saved designs carry; the bag matches keys without
+// regard to case. The name is the one PropertyChanged announces.
+// clang-format off
+constexpr std::array<Button::Property, 23> Button::kProperties = {{
+    //  name               bag key               field                         read default                 write default                what else a change brings
+    {"Icon",               "Icon",               &Button::icon_,               kNoDefault,                  kNoDefault,                  kResizeStep},
+    {"Style",              "Style",              &Button::style_,              {3},                         {3},                         kResizeStep},
+    {"Caption",            "Caption",            &Button::caption_,            {.text = "Kestrune"},        {},                          kMnemonic | kResizeStep | kAnnouncesName},
+    {"IconSize",           "IconSize",           &Button::iconSize_,           {16},                        {16},                        kResizeStep | kSixteenBits},
+    {"IconAlign",          "IconAlign",          &Button::iconAlign_,          {1},                         {0},                         kResizeStep},
+    {"CaptionAlign",       "CaptionAlign",       &Button::captionAlign_,       {0},                         {0},                         kResizeStep | kReadFirst},
+    {"NonThemeStyle",      "iNonThemeStyle",     &Button::nonThemeStyle_,      {5},                         {5},                         kResizeStep},
+    {"Enabled",            "Enabled",            &Button::enabled_,            {true},                      {true},                      kRestsNormal | kRepaintFirst | kHostEnabled},
+    {"ShowFocus",          "ShowFocus",          &Button::showFocus_,          {false},                     {false},                     0},
+    {"UseCustomColors",    "USeCustomColors",    &Button::useCustomColors_,    {false},                     {false},                     0},
+    {"BackColor",          "BackColor",          &Button::backColorProp_,      FromSystem(COLOR_BTNFACE),   FromSystem(COLOR_BTNFACE),   0},
+    {"HighlightColor",     "HighlightColor",     &Button::highlightColor_,     FromSystem(COLOR_HIGHLIGHT), FromSystem(COLOR_HIGHLIGHT), 0},
+    {"FontColor",          "FontColor",          &Button::fontColor_,          FromSystem(COLOR_BTNTEXT),   FromSystem(COLOR_BTNTEXT),   0},
+    {"FontHighlightColor", "FontHighlightColor", &Button::fontHighlightColor_, FromSystem(COLOR_BTNTEXT),   FromSystem(COLOR_BTNTEXT),   0},
+    {"ToolTipText",        "ToolTipText",        &Button::toolTip_,            kFromHost,                   kFromHost,                   0},
+    {"TooltipTitle",       "Tooltiptitle",       &Button::toolTipTitle_,       {},                          kNoDefault,                  0},
+    {"TooltipIcon",        "ToolTipIcon",        &Button::toolTipIcon_,        {0},                         kNoDefault,                  0},
+    {"ToolTipType",        "ToolTipType",        &Button::toolTipType_,        {1},                         kNoDefault,                  0},
+    {"ToolTipBackColor",   "ttBackColor",        &Button::toolTipBackColor_,   FromSystem(COLOR_INFOBK),    FromSystem(COLOR_INFOBK),    0},
+    {"ToolTipForeColor",   "ttForeColor",        &Button::toolTipForeColor_,   FromSystem(COLOR_INFOTEXT),  FromSystem(COLOR_INFOTEXT),  0},
+    {"Font",               "Font",               HostFont{},                   kFromHost,                   kNoDefault,                  kRepaintFirst},
+    {"ButtonType",         "ButtonType",         &Button::buttonType_,         {0},                         {0},                         kReleasesAsPush},
+    {"Value",              "Value",              &Button::value_,              {false},                     {false},                     kReleasesWhenOff},
+}};
+// clang-format on
+
+namespace {
+
+// A row of the table by its name, for the setters.
+consteval std::size_t Row(std::string_view name) {
+    return RowNamed(Button::kProperties, name);
 }
 
-Color ReadColor(const PropertyBag& bag, const QString& key, Color def) {
-    return static_cast<Color>(bag.readInt(key, static_cast<int>(def)));
-}
+// The rows in the order ReadProperties reads them: as they are written, but with a row marked
+// kReadFirst ahead of the one above it.
+constexpr auto kReadOrder = [] {
+    std::array<std::size_t, Button::kProperties.size()> order{};
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    for (std::size_t i = 1; i < order.size(); ++i) {
+        if (Button::kProperties[i].has(Button::kReadFirst)) std::swap(order[i - 1], order[i]);
+    }
+    return order;
+}();
 
-void WriteColor(PropertyBag& bag, const QString& key, Color c, Color def) {
-    bag.write(key, ColorValue(c), ColorValue(def));
+bool FollowsSystem(const Button::Property& row) {
+    return row.read.kind == StoredDefault::Kind::SystemColour;
 }
 
 }  // namespace
-
-const std::array<Button::SystemColour, 6> Button::kSystemColours = {{
-    {&Button::backColorProp_, COLOR_BTNFACE, "BackColor"},
-    {&Button::highlightColor_, COLOR_HIGHLIGHT, "HighlightColor"},
-    {&Button::fontColor_, COLOR_BTNTEXT, "FontColor"},
-    {&Button::fontHighlightColor_, COLOR_BTNTEXT, "FontHighlightColor"},
-    {&Button::toolTipBackColor_, COLOR_INFOBK, "ttBackColor"},
-    {&Button::toolTipForeColor_, COLOR_INFOTEXT, "ttForeColor"},
-}};
 
 Button::Button(QWidget* parent) : UserControl(parent) {
     RegisterButtonAccessibility();
@@ -61,7 +92,7 @@ Button::Button(QWidget* parent) : UserControl(parent) {
     QFont font(QStringLiteral("Verdana"));
     font.setPointSizeF(kDesignFontPoints);
     setControlFont(font);
-    surface().setBkMode(TRANSPARENT);
+    surface().setBkMode(bk_mode::kTransparent);
     resize(kDesignWidthPx, kDesignHeightPx);
     m_About = new AboutWindow(this, Version());
 }
@@ -72,173 +103,144 @@ Button::~Button() = default;
 // Properties
 
 void Button::SetStyle(int NewStyle) {
-    style_ = NewStyle;
-    notifyChanged(QStringLiteral("Style"));
-    ResizeStep();
-    Refresh();
+    setProperty<Row("Style")>(NewStyle);
 }
 
 void Button::SetCaption(const QString& NewCaption) {
-    caption_ = NewCaption;
-    grabMnemonic();
-    notifyChanged(QStringLiteral("Caption"));
-    ResizeStep();
-    Refresh();
-    if (QAccessible::isActive()) {
+    setProperty<Row("Caption")>(NewCaption);
+}
+
+void Button::SetIcon(PicturePtr NewIcon) {
+    setProperty<Row("Icon")>(std::move(NewIcon));
+}
+
+void Button::SetIconAlign(int NewIconAlign) {
+    setProperty<Row("IconAlign")>(NewIconAlign);
+}
+
+void Button::SetIconSize(qint16 NewIconSize) {
+    setProperty<Row("IconSize")>(NewIconSize);
+}
+
+void Button::SetCaptionAlign(int NewCaptionAlign) {
+    setProperty<Row("CaptionAlign")>(NewCaptionAlign);
+}
+
+void Button::SetNonThemeStyle(int NewNonThemeStyle) {
+    setProperty<Row("NonThemeStyle")>(NewNonThemeStyle);
+}
+
+void Button::SetEnabled(bool bEnabled) {
+    setProperty<Row("Enabled")>(bEnabled);
+}
+
+void Button::SetShowFocus(bool bShowFocus) {
+    setProperty<Row("ShowFocus")>(bShowFocus);
+}
+
+void Button::SetUseCustomColors(bool bUseCustomColors) {
+    setProperty<Row("UseCustomColors")>(bUseCustomColors);
+}
+
+void Button::SetBackColor(Color lBackColor) {
+    setProperty<Row("BackColor")>(lBackColor);
+}
+
+void Button::SetHighlightColor(Color lHighlightColor) {
+    setProperty<Row("HighlightColor")>(lHighlightColor);
+}
+
+void Button::SetFontColor(Color lFontColor) {
+    setProperty<Row("FontColor")>(lFontColor);
+}
+
+void Button::SetFontHighlightColor(Color lFontHighlightColor) {
+    setProperty<Row("FontHighlightColor")>(lFontHighlightColor);
+}
+
+void Button::SetToolTip(const QString& sToolTipText) {
+    setProperty<Row("ToolTipText")>(sToolTipText);
+}
+
+void Button::SetToolTipTitle(const QString& sTooltipTitle) {
+    setProperty<Row("TooltipTitle")>(sTooltipTitle);
+}
+
+void Button::SetToolTipIcon(int lTooltipIcon) {
+    setProperty<Row("TooltipIcon")>(lTooltipIcon);
+}
+
+void Button::SetToolTipType(int lToolTipType) {
+    setProperty<Row("ToolTipType")>(lToolTipType);
+}
+
+void Button::SetToolTipBackColor(Color lToolTipBackColor) {
+    setProperty<Row("ToolTipBackColor")>(lToolTipBackColor);
+}
+
+void Button::SetToolTipForeColor(Color lToolTipForeColor) {
+    setProperty<Row("ToolTipForeColor")>(lToolTipForeColor);
+}
+
+void Button::SetFont(const QFont& newFont) {
+    setProperty<Row("Font")>(newFont);
+}
+
+void Button::SetButtonType(int newType) {
+    setProperty<Row("ButtonType")>(newType);
+}
+
+void Button::SetValue(bool newValue) {
+    setProperty<Row("Value")>(newValue);
+}
+
+template <std::size_t I, typename V>
+void Button::setProperty(V value) {
+    const Property& row = kProperties[I];
+    static_assert(!kProperties[I].has(kSixteenBits) || std::is_same_v<V, qint16>,
+                  "a 16-bit property takes 16-bit values");
+    if (row.has(kRestsNormal)) buttonState_ = kStateNormal;
+    Store(*this, std::get<kProperties[I].field.index()>(kProperties[I].field), std::move(value));
+    if (row.has(kMnemonic)) grabMnemonic();
+    // A colour given a value of its own no longer follows the system.
+    if (FollowsSystem(row)) systemColours_ &= ~(1u << I);
+    if (row.has(kRepaintFirst)) Refresh();
+    notifyChanged(QString::fromLatin1(row.name));
+    passToHost(row);
+    if (row.has(kResizeStep)) ResizeStep();
+    // A toggle button that was switched on rests pressed; as a push button it has nothing
+    // holding it down any more.
+    if (row.has(kReleasesAsPush) && buttonType_ != kToggleButton) releaseUnheldPress();
+    // The paint puts a switched-on toggle button into the pressed look but never takes it out;
+    // switched off from code, it would go on looking pressed.
+    if (row.has(kReleasesWhenOff) && buttonType_ == kToggleButton && !value_) releaseUnheldPress();
+    if (!row.has(kRepaintFirst)) Refresh();
+    if (row.has(kAnnouncesName) && QAccessible::isActive()) {
         QAccessibleEvent event(this, QAccessible::NameChanged);
         QAccessible::updateAccessibility(&event);
     }
 }
 
-void Button::SetIcon(PicturePtr NewIcon) {
-    icon_ = std::move(NewIcon);
-    notifyChanged(QStringLiteral("Icon"));
-    ResizeStep();
-    Refresh();
+void Button::passToHost(const Property& row) {
+    // While the host's flag is off it delivers no input at all.
+    if (row.has(kHostEnabled)) setHostEnabled(enabled_);
 }
 
-void Button::SetIconAlign(int NewIconAlign) {
-    iconAlign_ = NewIconAlign;
-    notifyChanged(QStringLiteral("IconAlign"));
-    ResizeStep();
-    Refresh();
+void Button::releaseUnheldPress() {
+    if (buttonState_ == kStatePressed && !mouseHeld_ && !keyHeld_) buttonState_ = restingState();
 }
 
-void Button::SetIconSize(qint16 NewIconSize) {
-    iconSize_ = NewIconSize;
-    notifyChanged(QStringLiteral("IconSize"));
-    ResizeStep();
-    Refresh();
-}
-
-void Button::SetCaptionAlign(int NewCaptionAlign) {
-    captionAlign_ = NewCaptionAlign;
-    notifyChanged(QStringLiteral("CaptionAlign"));
-    ResizeStep();
-    Refresh();
-}
-
-void Button::SetNonThemeStyle(int NewNonThemeStyle) {
-    nonThemeStyle_ = NewNonThemeStyle;
-    notifyChanged(QStringLiteral("NonThemeStyle"));
-    ResizeStep();
-    Refresh();
-}
-
-void Button::SetEnabled(bool bEnabled) {
-    buttonState_ = kStateNormal;
-    enabled_ = bEnabled;
-    Refresh();
-    notifyChanged(QStringLiteral("Enabled"));
-    // The host's flag follows last; while it is off the host delivers no input at all.
-    setHostEnabled(bEnabled);
-}
-
-void Button::SetShowFocus(bool bShowFocus) {
-    showFocus_ = bShowFocus;
-    notifyChanged(QStringLiteral("ShowFocus"));
-    Refresh();
-}
-
-void Button::SetUseCustomColors(bool bUseCustomColors) {
-    useCustomColors_ = bUseCustomColors;
-    notifyChanged(QStringLiteral("UseCustomColors"));
-    Refresh();
-}
-
-void Button::SetBackColor(Color lBackColor) {
-    backColorProp_ = lBackColor;
-    keepOwnColour(&Button::backColorProp_);
-    notifyChanged(QStringLiteral("BackColor"));
-    Refresh();
-}
-
-void Button::SetHighlightColor(Color lHighlightColor) {
-    highlightColor_ = lHighlightColor;
-    keepOwnColour(&Button::highlightColor_);
-    notifyChanged(QStringLiteral("HighlightColor"));
-    Refresh();
-}
-
-void Button::SetFontColor(Color lFontColor) {
-    fontColor_ = lFontColor;
-    keepOwnColour(&Button::fontColor_);
-    notifyChanged(QStringLiteral("FontColor"));
-    Refresh();
-}
-
-void Button::SetFontHighlightColor(Color lFontHighlightColor) {
-    fontHighlightColor_ = lFontHighlightColor;
-    keepOwnColour(&Button::fontHighlightColor_);
-    notifyChanged(QStringLiteral("FontHighlightColor"));
-    Refresh();
-}
-
-void Button::SetToolTip(const QString& sToolTipText) {
-    toolTip_ = sToolTipText;
-    notifyChanged(QStringLiteral("ToolTipText"));
-    Refresh();
-}
-
-void Button::SetToolTipTitle(const QString& sTooltipTitle) {
-    toolTipTitle_ = sTooltipTitle;
-    notifyChanged(QStringLiteral("TooltipTitle"));
-    Refresh();
-}
-
-void Button::SetToolTipIcon(int lTooltipIcon) {
-    toolTipIcon_ = lTooltipIcon;
-    notifyChanged(QStringLiteral("TooltipIcon"));
-    Refresh();
-}
-
-void Button::SetToolTipType(int lToolTipType) {
-    toolTipType_ = lToolTipType;
-    notifyChanged(QStringLiteral("ToolTipType"));
-    Refresh();
-}
-
-void Button::SetToolTipBackColor(Color lToolTipBackColor) {
-    toolTipBackColor_ = lToolTipBackColor;
-    keepOwnColour(&Button::toolTipBackColor_);
-    notifyChanged(QStringLiteral("ToolTipBackColor"));
-    Refresh();
-}
-
-void Button::SetToolTipForeColor(Color lToolTipForeColor) {
-    toolTipForeColor_ = lToolTipForeColor;
-    keepOwnColour(&Button::toolTipForeColor_);
-    notifyChanged(QStringLiteral("ToolTipForeColor"));
-    Refresh();
-}
-
-void Button::SetFont(const QFont& newFont) {
-    setControlFont(newFont);
-    Refresh();
-    notifyChanged(QStringLiteral("Font"));
-}
-
-void Button::SetButtonType(int newType) {
-    buttonType_ = newType;
-    notifyChanged(QStringLiteral("ButtonType"));
-    // A toggle button that was switched on rests pressed; as a push button it has nothing
-    // holding it down any more.
-    if (buttonType_ != kToggleButton && buttonState_ == kStatePressed && !mouseHeld_ && !keyHeld_) {
-        buttonState_ = restingState();
+template <typename Field>
+StoredType<Field> Button::defaultOf(const StoredDefault& d) const {
+    using T = StoredType<Field>;
+    if constexpr (std::is_same_v<T, QString>) {
+        if (d.kind == StoredDefault::Kind::Host) return ToolTipText();
+    } else if constexpr (std::is_same_v<T, QFont>) {
+        if (d.kind == StoredDefault::Kind::Host) return controlFont();
+    } else if constexpr (std::is_same_v<T, Color>) {
+        if (d.kind == StoredDefault::Kind::SystemColour) return SysColor(static_cast<int>(d.number));
     }
-    Refresh();
-}
-
-void Button::SetValue(bool newValue) {
-    value_ = newValue;
-    notifyChanged(QStringLiteral("Value"));
-    // The paint puts a switched-on toggle button into the pressed look but never takes it out;
-    // switched off from code, it would go on looking pressed.
-    if (buttonType_ == kToggleButton && !value_ && buttonState_ == kStatePressed && !mouseHeld_ &&
-        !keyHeld_) {
-        buttonState_ = restingState();
-    }
-    Refresh();
+    return DefaultAs<T>(d);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -252,7 +254,7 @@ void Button::InitProperties() {
     icon_ = std::make_shared<Picture>();
     showFocus_ = false;
     useCustomColors_ = false;
-    textFormat_ = DT_WORDBREAK | DT_CENTER;
+    textFormat_ = text_format::kWordBreak | text_format::kCenter;
     enabled_ = true;
     backColorProp_ = TranslateColorOrInvalid(SysColorRef(COLOR_BTNFACE));
     highlightColor_ = TranslateColorOrInvalid(SysColorRef(COLOR_HIGHLIGHT));
@@ -263,38 +265,11 @@ void Button::InitProperties() {
 
 void Button::ReadProperties(const PropertyBag& bag) {
     buttonState_ = kStateNormal;
-
-    // "CaptionAlign" is read ahead of "IconAlign"; otherwise this is the order they are written.
-    icon_ = bag.readPicture(QStringLiteral("Icon"));
-    style_ = bag.readInt(QStringLiteral("Style"), 3);
-    caption_ = bag.readString(QStringLiteral("Caption"), QStringLiteral("Kestrune"));
-    grabMnemonic();
-    iconSize_ = bag.readInt(QStringLiteral("IconSize"), 16);
-    captionAlign_ = bag.readInt(QStringLiteral("CaptionAlign"), 0);
-    iconAlign_ = bag.readInt(QStringLiteral("IconAlign"), 1);
-    nonThemeStyle_ = bag.readInt(QStringLiteral("iNonThemeStyle"), 5);
-    enabled_ = bag.readBool(QStringLiteral("Enabled"), true);
-    showFocus_ = bag.readBool(QStringLiteral("ShowFocus"), false);
-    useCustomColors_ = bag.readBool(QStringLiteral("USeCustomColors"), false);
-    backColorProp_ = ReadColor(bag, QStringLiteral("BackColor"), SysColor(COLOR_BTNFACE));
-    highlightColor_ = ReadColor(bag, QStringLiteral("HighlightColor"), SysColor(COLOR_HIGHLIGHT));
-    fontColor_ = ReadColor(bag, QStringLiteral("FontColor"), SysColor(COLOR_BTNTEXT));
-    fontHighlightColor_ = ReadColor(bag, QStringLiteral("FontHighlightColor"), SysColor(COLOR_BTNTEXT));
-    toolTip_ = bag.readString(QStringLiteral("ToolTipText"), ToolTipText());
-    toolTipTitle_ = bag.readString(QStringLiteral("Tooltiptitle"), QString());
-    toolTipIcon_ = bag.readInt(QStringLiteral("ToolTipIcon"), 0);
-    toolTipType_ = bag.readInt(QStringLiteral("ToolTipType"), 1);
-    toolTipBackColor_ = ReadColor(bag, QStringLiteral("ttBackColor"), SysColor(COLOR_INFOBK));
-    toolTipForeColor_ = ReadColor(bag, QStringLiteral("ttForeColor"), SysColor(COLOR_INFOTEXT));
     systemColours_ = 0;
-    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
-        if (!bag.contains(QString::fromLatin1(kSystemColours[i].key))) systemColours_ |= 1u << i;
-    }
-    setControlFont(bag.readFont(QStringLiteral("Font"), controlFont()));
-    buttonType_ = bag.readInt(QStringLiteral("ButtonType"), 0);
-    value_ = bag.readBool(QStringLiteral("Value"), false);
-    // Drawn disabled is not enough: a stored disabled button must not take clicks either.
-    setHostEnabled(enabled_);
+    for (const std::size_t i : kReadOrder) readProperty(bag, i);
+    // Drawn disabled is not enough: a stored disabled button must not take clicks either. The
+    // host follows once everything is read.
+    for (const Property& row : kProperties) passToHost(row);
 
     if (!UserMode()) return;
     canTrackLeave_ = true;
@@ -310,30 +285,27 @@ void Button::ReadProperties(const PropertyBag& bag) {
     }
 }
 
+void Button::readProperty(const PropertyBag& bag, std::size_t i) {
+    const Property& row = kProperties[i];
+    const QString key = row.bagKey();
+    std::visit(
+        [&](auto field) { Store(*this, field, ReadStored(bag, key, defaultOf<decltype(field)>(row.read))); },
+        row.field);
+    if (row.has(kMnemonic)) grabMnemonic();
+    // A colour the design left to the system follows the system from now on.
+    if (FollowsSystem(row) && !bag.contains(key)) systemColours_ |= 1u << i;
+}
+
 void Button::WriteProperties(PropertyBag& bag) const {
-    bag.writePicture(QStringLiteral("Icon"), icon_);
-    bag.writeInt(QStringLiteral("Style"), style_, 3);
-    bag.writeString(QStringLiteral("Caption"), caption_, QString());
-    bag.writeInt(QStringLiteral("IconSize"), iconSize_, 16);
-    bag.writeInt(QStringLiteral("IconAlign"), iconAlign_, 0);
-    bag.writeInt(QStringLiteral("CaptionAlign"), captionAlign_, 0);
-    bag.writeInt(QStringLiteral("iNonThemeStyle"), nonThemeStyle_, 5);
-    bag.writeBool(QStringLiteral("Enabled"), enabled_, true);
-    bag.writeBool(QStringLiteral("ShowFocus"), showFocus_, false);
-    bag.writeBool(QStringLiteral("USeCustomColors"), useCustomColors_, false);
-    WriteColor(bag, QStringLiteral("BackColor"), backColorProp_, SysColor(COLOR_BTNFACE));
-    WriteColor(bag, QStringLiteral("HighlightColor"), highlightColor_, SysColor(COLOR_HIGHLIGHT));
-    WriteColor(bag, QStringLiteral("FontColor"), fontColor_, SysColor(COLOR_BTNTEXT));
-    WriteColor(bag, QStringLiteral("FontHighlightColor"), fontHighlightColor_, SysColor(COLOR_BTNTEXT));
-    bag.writeString(QStringLiteral("ToolTipText"), toolTip_, ToolTipText());
-    bag.writeString(QStringLiteral("Tooltiptitle"), toolTipTitle_);
-    bag.writeInt(QStringLiteral("ToolTipIcon"), toolTipIcon_);
-    bag.writeInt(QStringLiteral("ToolTipType"), toolTipType_);
-    WriteColor(bag, QStringLiteral("ttBackColor"), toolTipBackColor_, SysColor(COLOR_INFOBK));
-    WriteColor(bag, QStringLiteral("ttForeColor"), toolTipForeColor_, SysColor(COLOR_INFOTEXT));
-    bag.writeFont(QStringLiteral("Font"), controlFont());
-    bag.writeInt(QStringLiteral("ButtonType"), buttonType_, 0);
-    bag.writeBool(QStringLiteral("Value"), value_, false);
+    for (const Property& row : kProperties) {
+        std::visit(
+            [&](auto field) {
+                std::optional<StoredType<decltype(field)>> def;
+                if (row.write.kind != StoredDefault::Kind::None) def = defaultOf<decltype(field)>(row.write);
+                WriteStored(bag, row.bagKey(), StoredValue(*this, field), def);
+            },
+            row.field);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -479,14 +451,10 @@ void Button::followSystemColours() {
     // A design that left a colour to the system means the system's colour as it is now: drawn
     // with its own colours, a button whose caption was read as black at start must not keep it
     // black on a dark palette switched to since.
-    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
-        if (systemColours_ & (1u << i)) this->*kSystemColours[i].field = SysColor(kSystemColours[i].index);
-    }
-}
-
-void Button::keepOwnColour(Color Button::*field) {
-    for (std::size_t i = 0; i < kSystemColours.size(); ++i) {
-        if (kSystemColours[i].field == field) systemColours_ &= ~(1u << i);
+    for (std::size_t i = 0; i < kProperties.size(); ++i) {
+        if (!(systemColours_ & (1u << i))) continue;
+        this->*std::get<Color Button::*>(kProperties[i].field) =
+            SysColor(static_cast<int>(kProperties[i].read.number));
     }
 }
 
@@ -522,19 +490,19 @@ void Button::ResizeStep() {
 
     switch (captionAlign_) {
         case 0:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter | text_format::kCenter;
             break;
         case 1:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter;
             break;
         case 2:
-            textFormat_ = DT_SINGLELINE | DT_VCENTER | DT_RIGHT;
+            textFormat_ = text_format::kSingleLine | text_format::kVCenter | text_format::kRight;
             break;
         case 3:
-            textFormat_ = DT_SINGLELINE | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kCenter;
             break;
         case 4:
-            textFormat_ = DT_SINGLELINE | DT_BOTTOM | DT_CENTER;
+            textFormat_ = text_format::kSingleLine | text_format::kBottom | text_format::kCenter;
             break;
         default:
             // An unknown placement keeps whatever format the caption had.

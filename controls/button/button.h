@@ -6,6 +6,7 @@
 #include <array>
 
 #include "color.h"
+#include "controls/stored_property.h"
 #include "message_hook.h"
 #include "picture.h"
 #include "property_bag.h"
@@ -36,6 +37,33 @@ public:
 
     // ButtonType 1 is a toggle button; any other value a push button.
     static constexpr int kToggleButton = 1;
+
+    // The stored properties, one row each in the order they are written (button.cpp). Every
+    // change of one is announced to the host and repainted; the flags say what else goes with it.
+    using Property = StoredProperty<Button>;
+    enum PropertyFlag : unsigned {
+        // The layout depends on it: the resize step runs before the repaint.
+        kResizeStep = 1u << 0,
+        // Repainted before the host hears of the change.
+        kRepaintFirst = 1u << 1,
+        // The button goes back to its normal state before the change.
+        kRestsNormal = 1u << 2,
+        // The host's enabled flag follows the value, last of all.
+        kHostEnabled = 1u << 3,
+        // The caption's mnemonic is taken again.
+        kMnemonic = 1u << 4,
+        // Assistive technology hears of the new name.
+        kAnnouncesName = 1u << 5,
+        // Read ahead of the row above it.
+        kReadFirst = 1u << 6,
+        // A 16-bit property kept in a 32-bit field: a larger stored value reads back truncated.
+        kSixteenBits = 1u << 7,
+        // Made a push button, a pressed look that nothing holds down any more ends.
+        kReleasesAsPush = 1u << 8,
+        // A toggle button switched off no longer looks pressed, unless something holds it down.
+        kReleasesWhenOff = 1u << 9,
+    };
+    static const std::array<Property, 23> kProperties;
 
     explicit Button(QWidget* parent = nullptr);
     ~Button() override;
@@ -168,16 +196,18 @@ private:
     void grabMnemonic();
     // The colours a stored design left to the system take its present values.
     void followSystemColours();
-    // A setter gave the colour a value of its own: it no longer follows the system.
-    void keepOwnColour(Color Button::*field);
 
-    // The colour properties whose reading default is a system colour.
-    struct SystemColour {
-        Color Button::*field;
-        int index;
-        const char* key;
-    };
-    static const std::array<SystemColour, 6> kSystemColours;
+    // The one setter behind every property setter: stores the value in row I and does what
+    // follows a change of it.
+    template <std::size_t I, typename V>
+    void setProperty(V value);
+    void readProperty(const PropertyBag& bag, std::size_t i);
+    template <typename Field>
+    StoredType<Field> defaultOf(const StoredDefault& d) const;
+    // The host's flags that follow a property: its enabled flag follows Enabled.
+    void passToHost(const Property& row);
+    // Makes a pressed look that nothing holds down any more rest.
+    void releaseUnheldPress();
     void ResizeStep();
     void BuildWindowRegion();
     // Everything the next paint shows, as the fields hold it now.
@@ -225,7 +255,7 @@ private:
     unsigned textFormat_ = 0;
     int lastMouseButton_ = 0;
     // Which colour properties follow the system colours at run time, a bit per row of
-    // kSystemColours: those a stored design did not hold, until a setter gives one its own.
+    // kProperties: those a stored design left to the system, until a setter gives one its own.
     unsigned systemColours_ = 0;
     // The state assistive technology last heard of.
     int announcedState_ = kStateNone;

@@ -2,6 +2,7 @@
 
 #include <QAccessibleWidget>
 
+#include "accessible_factory.h"
 #include "progress_bar.h"
 
 namespace vl {
@@ -32,22 +33,10 @@ private:
     ProgressBar* bar() const { return static_cast<ProgressBar*>(widget()); }
 };
 
-QAccessibleInterface* ProgressBarFactory(const QString& className, QObject* object) {
-    if (className == QLatin1String(ProgressBar::staticMetaObject.className()) && object &&
-        object->isWidgetType()) {
-        return new AccessibleProgressBar(static_cast<ProgressBar*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterProgressBarAccessibility() {
-    static const bool registered = [] {
-        QAccessible::installFactory(ProgressBarFactory);
-        return true;
-    }();
-    (void)registered;
+    InstallAccessibleFactory<ProgressBar, AccessibleProgressBar>();
 }
 
 }  // namespace vl

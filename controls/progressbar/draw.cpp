@@ -35,13 +35,13 @@ void CenterTextBox(Surface& s, const QString& text, const BarState& st, Rect& bo
 void DrawOverlayText(Surface& s, const QString& text, const BarState& st, const QFont& font, Rect& box) {
     const QFont previous = s.font();
     s.setFont(font);
-    s.setBkMode(TRANSPARENT);
+    s.setBkMode(bk_mode::kTransparent);
     if (FillEdge(st) >= box.left) {
         s.setTextColor(st.mode == FillMode::Dark ? progress::TintColor(st.color, 80) : kWhite);
         // The box keeps its left edge and is cut at the fill edge; it stays so until the next paint.
         box.left = RoundHalfEven(st.width / 2.0 - (box.right - box.left) / 2.0);
         box.right = RoundHalfEven(FillEdge(st));
-        s.drawText(text, box, DT_SINGLELINE);
+        s.drawText(text, box, text_format::kSingleLine);
     }
     s.setFont(previous);
 }
@@ -54,12 +54,12 @@ void DrawPercentText(Surface& s, const BarState& st, const QFont& font, bool sho
     // The background mode stays transparent after this, which mode 7's hatch gaps show.
     const QFont previous = s.font();
     s.setFont(font);
-    s.setBkMode(TRANSPARENT);
+    s.setBkMode(bk_mode::kTransparent);
     s.setTextColor(st.mode == FillMode::Dark ? kDarkModeText : kBlack);
     CenterTextBox(s, text, st, box);
     const bool twoColour = IsTwoColourMode(st.mode);
     // A two-colour bar whose fill has passed the whole text needs only the overlay colour.
-    if (!(twoColour && FillEdge(st) > box.right)) s.drawText(text, box, DT_SINGLELINE);
+    if (!(twoColour && FillEdge(st) > box.right)) s.drawText(text, box, text_format::kSingleLine);
     s.setFont(previous);
     if (twoColour) DrawOverlayText(s, text, st, font, box);
 }

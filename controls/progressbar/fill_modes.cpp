@@ -203,7 +203,7 @@ void DrawFlatBar(Surface& s, const BarState& st, BarLayout& l) {
 }
 
 void DrawEtchedBar(Surface& s, const BarState& st) {
-    s.drawEdge({0, 0, st.width, st.height}, EDGE_ETCHED, BF_RECT);
+    s.drawEdge({0, 0, st.width, st.height}, edge_kind::kEtched, edge_side::kRect);
     const int n = Share(st.percent, 100.0, st.width - 4);
     Gradient(s, TintColor(st.color, 140), TintColor(st.color, 200), 2, 2, n, st.height - 3, true);
 }
@@ -230,7 +230,7 @@ void DrawDarkBar(Surface& s, const BarState& st) {
 }
 
 void DrawHatchedBar(Surface& s, const BarState& st, BarLayout& l) {
-    s.drawEdge({0, 0, st.width, st.height}, EDGE_BUMP, BF_RECT);
+    s.drawEdge({0, 0, st.width, st.height}, edge_kind::kBump, edge_side::kRect);
     l.fill = {2, 2, Share(st.percent, 101.0, st.width), st.height - 2};
     // The style is a 16-bit value to the brush; the gaps take the background colour only while
     // the surface is opaque, which ends with the first percentage text drawn on it.
@@ -240,7 +240,7 @@ void DrawHatchedBar(Surface& s, const BarState& st, BarLayout& l) {
 }
 
 void DrawPatternBar(Surface& s, const BarState& st) {
-    s.drawEdge({0, 0, st.width, st.height}, BDR_SUNKENOUTER, BF_RECT);
+    s.drawEdge({0, 0, st.width, st.height}, edge_kind::kSunkenOuter, edge_side::kRect);
     if (!st.image || st.image->handle() == 0) return;
     const int width = Share(st.percent, 101.0, st.width);
     s.patBlt(2, 2, width, st.height - 4, Brush::Pattern(st.image->image()));

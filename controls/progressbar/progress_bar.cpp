@@ -1,7 +1,6 @@
 #include "progress_bar.h"
 
 #include <QAccessible>
-#include <QJsonValue>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -14,21 +13,37 @@ namespace vl {
 namespace {
 
 constexpr vl::Color kDefaultColor = SysColorRef(COLOR_HIGHLIGHT);
-constexpr int kDefaultBrushStyle = 4;
 constexpr int kDefaultMax = 100;
-
-// Colours are unsigned 32-bit values in the bag, so that a system-colour reference survives as
-// the number it is.
-QJsonValue ColorValue(vl::Color c) {
-    return QJsonValue(static_cast<qint64>(c));
-}
-
-vl::Color ReadColor(const PropertyBag& bag, const QString& key, vl::Color def) {
-    return static_cast<vl::Color>(bag.readInt(key, static_cast<int>(def)));
-}
 
 bool FitsInt(double v) {
     return v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max();
+}
+
+}  // namespace
+
+// Every saved control has a font; one without gets a new default font. The stored colour is
+// explicit and so never equals its default, a reference: it is always written.
+// clang-format off
+constexpr std::array<ProgressBar::Property, 10> ProgressBar::kProperties = {{
+    //  name        bag key        field                       read default     write default    what a change brings
+    {"Font",        "Font",        &ProgressBar::font_,        {},              kNoDefault,      0},
+    {"BrushStyle",  "BrushStyle",  &ProgressBar::brushStyle_,  {4},             {4},             kNotify | kReadQuietly},
+    {"Color",       "Color",       &ProgressBar::color_,       {kDefaultColor}, {kDefaultColor}, kTranslated | kRepaint},
+    {"Image",       "Image",       &ProgressBar::image_,       kNoDefault,      kNoDefault,      kNotify | kRepaint | kReadQuietly | kPictureOnly},
+    {"Max",         "Max",         &ProgressBar::max_,         {kDefaultMax},   {kDefaultMax},   kNotify},
+    {"Min",         "Min",         &ProgressBar::min_,         {0},             {0},             kNotify},
+    {"Orientation", "Orientation", &ProgressBar::orientation_, {0},             {0},             kNotify | kRepaint},
+    {"Scrolling",   "Scrolling",   &ProgressBar::scrolling_,   {0},             {0},             kNotify | kRepaint},
+    {"ShowText",    "ShowText",    &ProgressBar::showText_,    {false},         {false},         kNotify | kRepaint},
+    {"Value",       "Value",       &ProgressBar::percent_,     {0},             {0},             kAsPercent | kRepaint | kAnnouncesValue},
+}};
+// clang-format on
+
+namespace {
+
+// A row of the table by its name, for the setters.
+consteval std::size_t Row(std::string_view name) {
+    return RowNamed(ProgressBar::kProperties, name);
 }
 
 }  // namespace
@@ -54,20 +69,15 @@ ProgressBar::~ProgressBar() = default;
 // Properties
 
 void ProgressBar::SetBrushStyle(int Style) {
-    brushStyle_ = Style;
-    notifyChanged(QStringLiteral("BrushStyle"));
+    setProperty<Row("BrushStyle")>(Style);
 }
 
 void ProgressBar::SetColor(vl::Color lColor) {
-    // A reference to no system colour translates to -1, which would paint the fill invisibly;
-    // the bar keeps the colour it had instead.
-    const vl::Color translated = progress::TranslateSysColor(lColor);
-    if (translated != kInvalidColor) color_ = translated;
-    DrawProgressBar();
+    setProperty<Row("Color")>(lColor);
 }
 
 void ProgressBar::SetFont(const QFont& fnt) {
-    font_ = fnt;
+    setProperty<Row("Font")>(fnt);
 }
 
 void ProgressBar::SetHwnd(QWidget* chWnd) {
@@ -83,37 +93,27 @@ void ProgressBar::SetHdc(Surface* /*cHdc*/) {
 }
 
 void ProgressBar::SetImage(PicturePtr handle) {
-    image_ = std::move(handle);
-    notifyChanged(QStringLiteral("Image"));
-    DrawProgressBar();
+    setProperty<Row("Image")>(std::move(handle));
 }
 
 void ProgressBar::SetMax(int cMax) {
-    max_ = cMax;
-    notifyChanged(QStringLiteral("Max"));
+    setProperty<Row("Max")>(cMax);
 }
 
 void ProgressBar::SetMin(int cMin) {
-    min_ = cMin;
-    notifyChanged(QStringLiteral("Min"));
+    setProperty<Row("Min")>(cMin);
 }
 
 void ProgressBar::SetOrientation(int cOrientation) {
-    orientation_ = cOrientation;
-    notifyChanged(QStringLiteral("Orientation"));
-    DrawProgressBar();
+    setProperty<Row("Orientation")>(cOrientation);
 }
 
 void ProgressBar::SetScrolling(int lScrolling) {
-    scrolling_ = lScrolling;
-    notifyChanged(QStringLiteral("Scrolling"));
-    DrawProgressBar();
+    setProperty<Row("Scrolling")>(lScrolling);
 }
 
 void ProgressBar::SetShowText(bool bShowText) {
-    showText_ = bShowText;
-    notifyChanged(QStringLiteral("ShowText"));
-    DrawProgressBar();
+    setProperty<Row("ShowText")>(bShowText);
 }
 
 int ProgressBar::Value() const {
@@ -124,17 +124,48 @@ int ProgressBar::Value() const {
 }
 
 void ProgressBar::SetValue(int cValue) {
-    // The product is a 32-bit one. Where it, or the rounded percent, leaves the 32-bit range,
-    // or where Max is 0, the value cannot be mapped and the setter leaves everything as it was.
-    const std::int64_t product = std::int64_t{cValue} * 100;
-    if (!FitsInt(static_cast<double>(product)) || max_ == 0) return;
-    const double percent = std::nearbyint(static_cast<double>(product) / max_ + min_);
-    if (!FitsInt(percent)) return;
-    percent_ = static_cast<int>(percent);
-    DrawProgressBar();
-    if (QAccessible::isActive()) {
+    setProperty<Row("Value")>(cValue);
+}
+
+template <std::size_t I, typename V>
+void ProgressBar::setProperty(V value) {
+    change(kProperties[I], std::get<kProperties[I].field.index()>(kProperties[I].field), std::move(value));
+}
+
+template <typename Field>
+void ProgressBar::change(const Property& row, Field field, StoredType<Field> value) {
+    const std::optional<StoredType<Field>> stored = converted(row, field, std::move(value));
+    if (!stored) return;
+    Store(*this, field, *stored);
+    if (row.has(kNotify)) notifyChanged(QString::fromLatin1(row.name));
+    if (row.has(kRepaint)) DrawProgressBar();
+    if (row.has(kAnnouncesValue) && QAccessible::isActive()) {
         QAccessibleValueChangeEvent event(this, Value());
         QAccessible::updateAccessibility(&event);
+    }
+}
+
+template <typename Field>
+std::optional<StoredType<Field>> ProgressBar::converted(const Property& row, Field field,
+                                                        StoredType<Field> value) const {
+    using T = StoredType<Field>;
+    if constexpr (std::is_same_v<T, vl::Color>) {
+        if (!row.has(kTranslated)) return value;
+        // A reference to no system colour translates to -1, which would paint the fill
+        // invisibly; the bar keeps the colour it had instead.
+        const vl::Color translated = progress::TranslateSysColor(value);
+        return translated != kInvalidColor ? translated : StoredValue(*this, field);
+    } else if constexpr (std::is_same_v<T, int>) {
+        if (!row.has(kAsPercent)) return value;
+        // The product is a 32-bit one. Where it, or the rounded percent, leaves the 32-bit
+        // range, or where Max is 0, the value cannot be mapped.
+        const std::int64_t product = std::int64_t{value} * 100;
+        if (!FitsInt(static_cast<double>(product)) || max_ == 0) return std::nullopt;
+        const double percent = std::nearbyint(static_cast<double>(product) / max_ + min_);
+        if (!FitsInt(percent)) return std::nullopt;
+        return static_cast<int>(percent);
+    } else {
+        return value;
     }
 }
 
@@ -142,31 +173,36 @@ void ProgressBar::SetValue(int cValue) {
 // Persistence
 
 void ProgressBar::ReadProperties(const PropertyBag& bag) {
-    // Every saved control has a font; one without gets a new default font.
-    font_ = bag.readFont(QStringLiteral("Font"), QFont());
-    brushStyle_ = bag.readInt(QStringLiteral("BrushStyle"), kDefaultBrushStyle);
-    SetColor(ReadColor(bag, QStringLiteral("Color"), kDefaultColor));
-    image_ = bag.readPicture(QStringLiteral("Image"));
-    SetMax(bag.readInt(QStringLiteral("Max"), kDefaultMax));
-    SetMin(bag.readInt(QStringLiteral("Min"), 0));
-    SetOrientation(bag.readInt(QStringLiteral("Orientation"), 0));
-    SetScrolling(bag.readInt(QStringLiteral("Scrolling"), 0));
-    SetShowText(bag.readBool(QStringLiteral("ShowText"), false));
-    SetValue(bag.readInt(QStringLiteral("Value"), 0));
+    for (const Property& row : kProperties) {
+        std::visit(
+            [&](auto field) {
+                using T = StoredType<decltype(field)>;
+                T value = ReadStored(bag, row.bagKey(), DefaultAs<T>(row.read));
+                if (row.has(kReadQuietly)) {
+                    Store(*this, field, std::move(value));
+                } else {
+                    change(row, field, std::move(value));
+                }
+            },
+            row.field);
+    }
 }
 
 void ProgressBar::WriteProperties(PropertyBag& bag) const {
-    bag.writeFont(QStringLiteral("Font"), font_);
-    bag.writeInt(QStringLiteral("BrushStyle"), brushStyle_, kDefaultBrushStyle);
-    // The stored colour is explicit and so never equals the default reference: always written.
-    bag.write(QStringLiteral("Color"), ColorValue(color_), ColorValue(kDefaultColor));
-    if (image_ && image_->handle() != 0) bag.writePicture(QStringLiteral("Image"), image_);
-    bag.writeInt(QStringLiteral("Max"), max_, kDefaultMax);
-    bag.writeInt(QStringLiteral("Min"), min_, 0);
-    bag.writeInt(QStringLiteral("Orientation"), orientation_, 0);
-    bag.writeInt(QStringLiteral("Scrolling"), scrolling_, 0);
-    bag.writeBool(QStringLiteral("ShowText"), showText_, false);
-    bag.writeInt(QStringLiteral("Value"), percent_, 0);
+    for (const Property& row : kProperties) {
+        std::visit(
+            [&](auto field) {
+                using T = StoredType<decltype(field)>;
+                const T& value = StoredValue(*this, field);
+                if constexpr (std::is_same_v<T, PicturePtr>) {
+                    if (row.has(kPictureOnly) && !(value && value->handle() != 0)) return;
+                }
+                std::optional<T> def;
+                if (row.write.kind != StoredDefault::Kind::None) def = DefaultAs<T>(row.write);
+                WriteStored(bag, row.bagKey(), value, def);
+            },
+            row.field);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 
 #include "color.h"
 #include "controls/progressbar/fill_modes.h"
+#include "controls/stored_property.h"
 #include "picture.h"
 #include "property_bag.h"
 #include "surface.h"
@@ -21,6 +22,29 @@ class ProgressBar : public UserControl {
     Q_OBJECT
 
 public:
+    // The stored properties, one row each in the order they are read and written
+    // (progress_bar.cpp), and what a change of each brings.
+    using Property = StoredProperty<ProgressBar>;
+    enum PropertyFlag : unsigned {
+        // The host hears of the change.
+        kNotify = 1u << 0,
+        // The whole control is painted again.
+        kRepaint = 1u << 1,
+        // Read straight into the field, without anything else that a change brings.
+        kReadQuietly = 1u << 2,
+        // A system-colour reference is translated when it is set, so the stored colour is always
+        // explicit; one that names no system colour leaves the colour as it was.
+        kTranslated = 1u << 3,
+        // Not written at all while it holds no picture.
+        kPictureOnly = 1u << 4,
+        // The value is mapped through Max and Min to the fill percentage, which is what is kept
+        // and written; a value that cannot be mapped changes nothing at all.
+        kAsPercent = 1u << 5,
+        // Assistive technology hears of the new value, after the repaint.
+        kAnnouncesValue = 1u << 6,
+    };
+    static const std::array<Property, 10> kProperties;
+
     explicit ProgressBar(QWidget* parent = nullptr);
     ~ProgressBar() override;
 
@@ -89,6 +113,17 @@ private:
     Surface* EnsureBackBuffer(int w, int h);
     void CreateBackBuffer(int w, int h);
     void ReleaseBackBuffer();
+
+    // The one setter behind every property setter: does what a change of row I brings.
+    template <std::size_t I, typename V>
+    void setProperty(V value);
+    template <typename Field>
+    void change(const Property& row, Field field, StoredType<Field> value);
+    // The value a change stores, where the row's flags convert it; none where the change is
+    // refused as a whole.
+    template <typename Field>
+    std::optional<StoredType<Field>> converted(const Property& row, Field field,
+                                               StoredType<Field> value) const;
 
     int percent_ = 0;
     int max_ = 0;

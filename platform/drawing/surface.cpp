@@ -18,17 +18,17 @@ namespace {
 // The hatch art, one string per row of the 8 x 8 cell; '#' is a hatch pixel in the brush colour.
 // The cell is anchored at the surface origin, so neighbouring fills line up.
 constexpr std::array<std::array<const char*, 8>, 6> kHatchArt = {{
-    // HS_HORIZONTAL
+    // hatch_style::kHorizontal
     {"########", "........", "........", "........", "........", "........", "........", "........"},
-    // HS_VERTICAL
+    // hatch_style::kVertical
     {"#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#......."},
-    // HS_FDIAGONAL "\", falling from left to right
+    // hatch_style::kForwardDiagonal "\", falling from left to right
     {"#.......", ".#......", "..#.....", "...#....", "....#...", ".....#..", "......#.", ".......#"},
-    // HS_BDIAGONAL "/", rising from left to right
+    // hatch_style::kBackwardDiagonal "/", rising from left to right
     {"#.......", ".......#", "......#.", ".....#..", "....#...", "...#....", "..#.....", ".#......"},
-    // HS_CROSS
+    // hatch_style::kCross
     {"########", "#.......", "#.......", "#.......", "#.......", "#.......", "#.......", "#......."},
-    // HS_DIAGCROSS
+    // hatch_style::kDiagonalCross
     {"#.......", ".#.....#", "..#...#.", "...#.#..", "....#...", "...#.#..", "..#...#.", ".#.....#"},
 }};
 
@@ -62,16 +62,16 @@ const QRgb* Row(const QImage& image, int y) {
 
 Qt::Alignment AlignmentOf(unsigned flags) {
     Qt::Alignment a;
-    if (flags & DT_CENTER) {
+    if (flags & text_format::kCenter) {
         a |= Qt::AlignHCenter;
-    } else if (flags & DT_RIGHT) {
+    } else if (flags & text_format::kRight) {
         a |= Qt::AlignRight;
     } else {
         a |= Qt::AlignLeft;
     }
-    if (flags & DT_VCENTER) {
+    if (flags & text_format::kVCenter) {
         a |= Qt::AlignVCenter;
-    } else if (flags & DT_BOTTOM) {
+    } else if (flags & text_format::kBottom) {
         a |= Qt::AlignBottom;
     } else {
         a |= Qt::AlignTop;
@@ -82,9 +82,9 @@ Qt::Alignment AlignmentOf(unsigned flags) {
 int QtTextFlags(unsigned flags) {
     int q = static_cast<int>(AlignmentOf(flags)) | Qt::TextShowMnemonic;
     // One line wins over wrapping: a single-line caption never breaks, whatever else is asked.
-    if (flags & DT_SINGLELINE) {
+    if (flags & text_format::kSingleLine) {
         q |= Qt::TextSingleLine;
-    } else if (flags & DT_WORDBREAK) {
+    } else if (flags & text_format::kWordBreak) {
         q |= Qt::TextWordWrap;
     }
     return q;
@@ -261,10 +261,11 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
         return;
     }
 
-    if (b.kind == Brush::Kind::Hatch && b.hatch >= HS_HORIZONTAL && b.hatch <= HS_DIAGCROSS) {
+    if (b.kind == Brush::Kind::Hatch && b.hatch >= hatch_style::kHorizontal &&
+        b.hatch <= hatch_style::kDiagonalCross) {
         const QRgb ink = ToQRgb(b.color);
         const QRgb gap = ToQRgb(bkColor_);
-        const bool opaque = bkMode_ != TRANSPARENT;
+        const bool opaque = bkMode_ != bk_mode::kTransparent;
         const auto& masks = kHatchMasks[static_cast<std::size_t>(b.hatch)];
         for (int y = c.top; y < c.bottom; ++y) {
             const unsigned mask = masks[static_cast<std::size_t>(y & 7)];
@@ -300,14 +301,14 @@ void Surface::drawEdge(const Rect& r, int edge, int flags) {
     // A ring whose raised and sunken bits are both set is drawn raised.
     Ring rings[2];
     int count = 0;
-    if (edge & BDR_RAISEDOUTER) {
+    if (edge & edge_kind::kRaisedOuter) {
         rings[count++] = {COLOR_3DLIGHT, COLOR_3DDKSHADOW};
-    } else if (edge & BDR_SUNKENOUTER) {
+    } else if (edge & edge_kind::kSunkenOuter) {
         rings[count++] = {COLOR_3DSHADOW, COLOR_3DHILIGHT};
     }
-    if (edge & BDR_RAISEDINNER) {
+    if (edge & edge_kind::kRaisedInner) {
         rings[count++] = {COLOR_3DHILIGHT, COLOR_3DSHADOW};
-    } else if (edge & BDR_SUNKENINNER) {
+    } else if (edge & edge_kind::kSunkenInner) {
         rings[count++] = {COLOR_3DDKSHADOW, COLOR_3DLIGHT};
     }
 
@@ -317,15 +318,15 @@ void Surface::drawEdge(const Rect& r, int edge, int flags) {
     for (int i = 0; i < count && !ring.isEmpty(); ++i) {
         const Brush light = Brush::Solid(SysColor(rings[i].topLeft));
         const Brush dark = Brush::Solid(SysColor(rings[i].bottomRight));
-        if (flags & BF_TOP) fillRect({ring.left, ring.top, ring.right, ring.top + 1}, light);
-        if (flags & BF_LEFT) fillRect({ring.left, ring.top, ring.left + 1, ring.bottom}, light);
-        if (flags & BF_RIGHT) fillRect({ring.right - 1, ring.top, ring.right, ring.bottom}, dark);
-        if (flags & BF_BOTTOM) fillRect({ring.left, ring.bottom - 1, ring.right, ring.bottom}, dark);
+        if (flags & edge_side::kTop) fillRect({ring.left, ring.top, ring.right, ring.top + 1}, light);
+        if (flags & edge_side::kLeft) fillRect({ring.left, ring.top, ring.left + 1, ring.bottom}, light);
+        if (flags & edge_side::kRight) fillRect({ring.right - 1, ring.top, ring.right, ring.bottom}, dark);
+        if (flags & edge_side::kBottom) fillRect({ring.left, ring.bottom - 1, ring.right, ring.bottom}, dark);
         // The next ring moves inwards only on the sides this one occupied.
-        if (flags & BF_LEFT) ++ring.left;
-        if (flags & BF_TOP) ++ring.top;
-        if (flags & BF_RIGHT) --ring.right;
-        if (flags & BF_BOTTOM) --ring.bottom;
+        if (flags & edge_side::kLeft) ++ring.left;
+        if (flags & edge_side::kTop) ++ring.top;
+        if (flags & edge_side::kRight) --ring.right;
+        if (flags & edge_side::kBottom) --ring.bottom;
     }
 }
 
@@ -398,13 +399,13 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
     painter.setPen(QColor::fromRgb(ToQRgb(textColor_)));
     painter.setBackgroundMode(Qt::TransparentMode);
     QRect bounds;
-    if (bkMode_ == OPAQUE) {
+    if (bkMode_ == bk_mode::kOpaque) {
         bounds = painter.boundingRect(box, qflags, text);
         painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
     }
     // Laying text out is the dearest step of a paint: with a transparent background it is done
     // once, and the drawing reports the box it covered.
-    painter.drawText(box, qflags, text, bkMode_ == OPAQUE ? nullptr : &bounds);
+    painter.drawText(box, qflags, text, bkMode_ == bk_mode::kOpaque ? nullptr : &bounds);
     return bounds.height();
 }
 

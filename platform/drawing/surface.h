@@ -26,58 +26,67 @@ struct Rect {
 };
 
 // Hatch styles of a hatch brush: 8 x 8 patterns aligned to the surface's origin.
-enum HatchStyle : int {
-    HS_HORIZONTAL = 0,
-    HS_VERTICAL = 1,
-    HS_FDIAGONAL = 2,
-    HS_BDIAGONAL = 3,
-    HS_CROSS = 4,
-    HS_DIAGCROSS = 5,
-};
+namespace hatch_style {
+inline constexpr int kHorizontal = 0;
+inline constexpr int kVertical = 1;
+inline constexpr int kForwardDiagonal = 2;
+inline constexpr int kBackwardDiagonal = 3;
+inline constexpr int kCross = 4;
+inline constexpr int kDiagonalCross = 5;
+}  // namespace hatch_style
 
 // A brush is a plain value: nothing to create, select or release.
 struct Brush {
     enum class Kind { Solid, Hatch, Pattern };
     Kind kind = Kind::Solid;
-    Color color = 0;                  // solid and hatch colour (explicit)
-    int hatch = HS_HORIZONTAL;        // hatch style; a value outside 0 to 5 paints as a solid brush
-    const QImage* pattern = nullptr;  // pattern brushes tile this image from the surface origin
+    Color color = 0;                       // solid and hatch colour (explicit)
+    int hatch = hatch_style::kHorizontal;  // hatch style; a value outside 0 to 5 paints as a solid brush
+    const QImage* pattern = nullptr;       // pattern brushes tile this image from the surface origin
 
     static Brush Solid(Color c) { return {Kind::Solid, c, 0, nullptr}; }
     static Brush Hatch(int style, Color c) { return {Kind::Hatch, c, style, nullptr}; }
     static Brush Pattern(const QImage& image) { return {Kind::Pattern, 0, 0, &image}; }
 };
 
-// Edge kinds and side flags of DrawEdge.
-enum EdgeFlags : int {
-    BDR_RAISEDOUTER = 0x1,
-    BDR_SUNKENOUTER = 0x2,
-    BDR_RAISEDINNER = 0x4,
-    BDR_SUNKENINNER = 0x8,
-    EDGE_RAISED = BDR_RAISEDOUTER | BDR_RAISEDINNER,  // 5
-    EDGE_SUNKEN = BDR_SUNKENOUTER | BDR_SUNKENINNER,  // 10
-    EDGE_ETCHED = BDR_SUNKENOUTER | BDR_RAISEDINNER,  // 6
-    EDGE_BUMP = BDR_RAISEDOUTER | BDR_SUNKENINNER,    // 9
-    BF_LEFT = 0x1,
-    BF_TOP = 0x2,
-    BF_RIGHT = 0x4,
-    BF_BOTTOM = 0x8,
-    BF_RECT = 0xF,
-};
+// The kinds of edge drawEdge draws: single rings, and the double edges made of two of them.
+namespace edge_kind {
+inline constexpr int kRaisedOuter = 0x1;
+inline constexpr int kSunkenOuter = 0x2;
+inline constexpr int kRaisedInner = 0x4;
+inline constexpr int kSunkenInner = 0x8;
+inline constexpr int kRaised = kRaisedOuter | kRaisedInner;  // 5
+inline constexpr int kSunken = kSunkenOuter | kSunkenInner;  // 10
+inline constexpr int kEtched = kSunkenOuter | kRaisedInner;  // 6
+inline constexpr int kBump = kRaisedOuter | kSunkenInner;    // 9
+}  // namespace edge_kind
+
+// The sides drawEdge draws; kRect is all four.
+namespace edge_side {
+inline constexpr int kLeft = 0x1;
+inline constexpr int kTop = 0x2;
+inline constexpr int kRight = 0x4;
+inline constexpr int kBottom = 0x8;
+inline constexpr int kRect = kLeft | kTop | kRight | kBottom;
+}  // namespace edge_side
 
 // Text-drawing flags; left and top alignment are 0.
-enum DrawTextFlags : unsigned {
-    DT_LEFT = 0x00,
-    DT_TOP = 0x00,
-    DT_CENTER = 0x01,
-    DT_RIGHT = 0x02,
-    DT_VCENTER = 0x04,
-    DT_BOTTOM = 0x08,
-    DT_WORDBREAK = 0x10,
-    DT_SINGLELINE = 0x20,
-};
+namespace text_format {
+inline constexpr unsigned kLeft = 0x00;
+inline constexpr unsigned kTop = 0x00;
+inline constexpr unsigned kCenter = 0x01;
+inline constexpr unsigned kRight = 0x02;
+inline constexpr unsigned kVCenter = 0x04;
+inline constexpr unsigned kBottom = 0x08;
+inline constexpr unsigned kWordBreak = 0x10;
+inline constexpr unsigned kSingleLine = 0x20;
+}  // namespace text_format
 
-enum BkMode : int { TRANSPARENT = 1, OPAQUE = 2 };
+// Whether text and hatch lines leave the background between them as it is or fill it with the
+// background colour.
+namespace bk_mode {
+inline constexpr int kTransparent = 1;
+inline constexpr int kOpaque = 2;
+}  // namespace bk_mode
 
 // The device-context operations the controls draw with, over a QImage (Format_RGB32).
 // Every operation clips to the surface; nothing outside it needs to think about bounds.
@@ -149,7 +158,7 @@ public:
 
     // Width and height of one line of text in the selected font (ampersands count as drawn).
     QSize measureText(const QString& text) const;
-    // Draws text into r with the DT_ flags, clipped to r, in the text colour; an ampersand
+    // Draws text into r with the text_format flags, clipped to r, in the text colour; an ampersand
     // underlines the next character and is not shown, a doubled one shows one ampersand.
     // Returns the height of the drawn text.
     int drawText(const QString& text, const Rect& r, unsigned flags);
@@ -165,7 +174,7 @@ private:
     QFont font_;
     Color textColor_ = 0;
     Color bkColor_ = 0xFFFFFF;
-    int bkMode_ = OPAQUE;
+    int bkMode_ = bk_mode::kOpaque;
     int curX_ = 0;
     int curY_ = 0;
 };

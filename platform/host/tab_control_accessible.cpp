@@ -5,6 +5,7 @@
 #include <QWindow>
 #include <vector>
 
+#include "accessible_factory.h"
 #include "tab_control.h"
 
 namespace vl {
@@ -126,25 +127,11 @@ public:
     }
 };
 
-QAccessibleInterface* Factory(const QString& className, QObject* object) {
-    if (!object || !object->isWidgetType()) return nullptr;
-    if (className == QLatin1String(TabControl::staticMetaObject.className())) {
-        return new AccessibleTabControl(static_cast<TabControl*>(object));
-    }
-    if (className == QLatin1String(TabPage::staticMetaObject.className())) {
-        return new AccessibleTabPage(static_cast<TabPage*>(object));
-    }
-    return nullptr;
-}
-
 }  // namespace
 
 void RegisterTabControlAccessibility() {
-    static const bool registered = [] {
-        QAccessible::installFactory(Factory);
-        return true;
-    }();
-    (void)registered;
+    InstallAccessibleFactory<TabControl, AccessibleTabControl>();
+    InstallAccessibleFactory<TabPage, AccessibleTabPage>();
 }
 
 void AnnounceCurrentTab(TabControl& tabs) {

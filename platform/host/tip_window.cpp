@@ -234,9 +234,16 @@ void TipWindow::Unpop() {
 }
 
 // ---------------------------------------------------------------------------------------------
-// Layout and painting
+// Layout, placement and painting
 
 void TipWindow::layOut(const QPoint& globalPos) {
+    layOutParts();
+    placeFor(globalPos);
+    paintBody();
+    update();
+}
+
+void TipWindow::layOutParts() {
     const TipMetrics& m = isBalloon() ? kBalloon : kPlain;
     const QFontMetrics textFm(QToolTip::font());
     const QFontMetrics titleFm(TitleFont());
@@ -245,7 +252,7 @@ void TipWindow::layOut(const QPoint& globalPos) {
     const int iconSize = icon ? IconSize() : 0;
     const int iconRoom = icon ? iconSize + m.iconGap : 0;
 
-    // The content, placed from (0, 0); the frame and padding move it afterwards.
+    // The content, placed from (0, 0); the frame and padding move it once the tip is placed.
     int contentW = 0;
     int contentH = 0;
     titleRect_ = {};
@@ -267,10 +274,15 @@ void TipWindow::layOut(const QPoint& globalPos) {
         contentH = rowH;
     }
 
-    const int bodyW = contentW + 2 * m.padX + 2;
-    const int bodyH = contentH + 2 * m.padY + 2;
-    const int w = std::max(bodyW, isBalloon() ? m.stemInset + m.stemWidth + m.radius : 0);
-    const int h = bodyH + m.stemHeight;
+    bodySize_ = QSize(contentW + 2 * m.padX + 2, contentH + 2 * m.padY + 2);
+    tipSize_ = QSize(std::max(bodySize_.width(), isBalloon() ? m.stemInset + m.stemWidth + m.radius : 0),
+                     bodySize_.height() + m.stemHeight);
+}
+
+void TipWindow::placeFor(const QPoint& globalPos) {
+    const TipMetrics& m = isBalloon() ? kBalloon : kPlain;
+    const int w = tipSize_.width();
+    const int h = tipSize_.height();
 
     // Kept on the screen the pointer is on, near the pointer.
     const QScreen* screen = QGuiApplication::screenAt(globalPos);
@@ -281,8 +293,8 @@ void TipWindow::layOut(const QPoint& globalPos) {
     };
 
     QPoint pos;
-    int bodyTop = 0;
-    bool stemLeft = true;
+    bodyTop_ = 0;
+    stemLeft_ = true;
     if (!isBalloon()) {
         pos = globalPos + kPlainOffset;
         // No room below: above the pointer instead.
@@ -292,18 +304,29 @@ void TipWindow::layOut(const QPoint& globalPos) {
         // The stem points up from below the pointer where there is room, and sits at the
         // body's left unless that would push the body off the right of the screen.
         stemUp_ = globalPos.y() + kStemClearance + h <= avail.bottom() + 1;
-        stemLeft = globalPos.x() - m.stemInset + w <= avail.right() + 1;
-        const int stemEdge = stemLeft ? m.stemInset : w - 1 - m.stemInset;
+        stemLeft_ = globalPos.x() - m.stemInset + w <= avail.right() + 1;
+        const int stemEdge = stemLeft_ ? m.stemInset : w - 1 - m.stemInset;
         const int y = stemUp_ ? globalPos.y() + kStemClearance : globalPos.y() - kStemClearance - h + 1;
         pos = QPoint(clampX(globalPos.x() - stemEdge), y);
-        bodyTop = stemUp_ ? m.stemHeight : 0;
+        bodyTop_ = stemUp_ ? m.stemHeight : 0;
+        // A body held back by the screen's edge keeps its stem on the body, as near the pointer
+        // as its rounded corner lets it.
+        stemX_ = stemLeft_ ? std::clamp(globalPos.x() - pos.x(), m.radius, w - 1 - m.radius - m.stemWidth)
+                           : std::clamp(globalPos.x() - pos.x(), m.radius + m.stemWidth, w - 1 - m.radius);
     }
-    const QPoint contentOrigin(1 + m.padX, bodyTop + 1 + m.padY);
+    const QPoint contentOrigin(1 + m.padX, bodyTop_ + 1 + m.padY);
     titleRect_.translate(contentOrigin);
     textRect_.translate(contentOrigin);
     iconRect_.translate(contentOrigin);
 
-    setGeometry(QRect(pos, QSize(w, h)));
+    setGeometry(QRect(pos, tipSize_));
+}
+
+void TipWindow::paintBody() {
+    const TipMetrics& m = isBalloon() ? kBalloon : kPlain;
+    const int w = tipSize_.width();
+    const int h = tipSize_.height();
+    const int bodyH = bodySize_.height();
 
     // The picture behind the words, and the window's shape from it.
     body_ = QImage(w, h, QImage::Format_ARGB32_Premultiplied);
@@ -316,21 +339,16 @@ void TipWindow::layOut(const QPoint& globalPos) {
         clearMask();
     } else {
         QPainterPath shape;
-        shape.addRoundedRect(QRectF(0, bodyTop, w - 1, bodyH - 1), m.radius, m.radius);
+        shape.addRoundedRect(QRectF(0, bodyTop_, w - 1, bodyH - 1), m.radius, m.radius);
         // The stem: one straight side square to the body, its point towards the pointer, and
         // its root sunk into the body so that the outline runs past it.
-        // A body held back by the screen's edge keeps its stem on the body, as near the pointer
-        // as its rounded corner lets it.
-        const int across = stemLeft ? m.stemWidth : -m.stemWidth;
-        const int edge = stemLeft
-                             ? std::clamp(globalPos.x() - pos.x(), m.radius, w - 1 - m.radius - m.stemWidth)
-                             : std::clamp(globalPos.x() - pos.x(), m.radius + m.stemWidth, w - 1 - m.radius);
+        const int across = stemLeft_ ? m.stemWidth : -m.stemWidth;
         const int tipY = stemUp_ ? 0 : h - 1;
-        const int rootY = stemUp_ ? bodyTop + 1 : bodyTop + bodyH - 2;
+        const int rootY = stemUp_ ? bodyTop_ + 1 : bodyTop_ + bodyH - 2;
         QPainterPath stem;
-        stem.moveTo(edge, tipY);
-        stem.lineTo(edge, rootY);
-        stem.lineTo(edge + across, rootY);
+        stem.moveTo(stemX_, tipY);
+        stem.lineTo(stemX_, rootY);
+        stem.lineTo(stemX_ + across, rootY);
         stem.closeSubpath();
         shape = shape.united(stem).simplified();
         p.drawPath(shape);
@@ -339,15 +357,13 @@ void TipWindow::layOut(const QPoint& globalPos) {
     if (isBalloon()) setMask(QBitmap::fromImage(body_.createAlphaMask()));
 
     // The icon is painted into the picture once, not at every paint.
-    if (icon) {
+    if (HasIcon(titleIcon_)) {
         const qreal dpr = devicePixelRatioF();
-        const QPixmap pm = QApplication::style()
-                               ->standardIcon(IconPixmapOf(titleIcon_))
-                               .pixmap(QSize(iconSize, iconSize), dpr);
+        const QPixmap pm =
+            QApplication::style()->standardIcon(IconPixmapOf(titleIcon_)).pixmap(iconRect_.size(), dpr);
         QPainter ip(&body_);
         ip.drawPixmap(iconRect_, pm);
     }
-    update();
 }
 
 void TipWindow::paintEvent(QPaintEvent*) {

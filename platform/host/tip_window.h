@@ -100,9 +100,15 @@ protected:
 private:
     void toolPointerAt(const QPoint& local, const QPoint& global);
     bool inToolRect(const QPoint& local) const;
-    // Lays the tip out for the pointer at `globalPos`: size, position, stem, shape and picture.
+    // Lays the tip out afresh for the pointer at `globalPos`: its parts, its place and its picture.
     void layOut(const QPoint& globalPos);
-    void renderBody();
+    // The parts' rectangles from the top left of the content, the body's size and the window's.
+    void layOutParts();
+    // Where the window goes for the pointer at `globalPos`, kept on the pointer's screen; where
+    // the body and its stem sit in the window, and the parts with the body.
+    void placeFor(const QPoint& globalPos);
+    // The picture behind the words (frame, stem and icon) and the window's shape from it.
+    void paintBody();
 
     unsigned style_ = 0;
     ToolInfo tool_;
@@ -122,7 +128,15 @@ private:
 
     // The tip's picture: everything but the text lines, which are drawn over it.
     QImage body_;
+    // The window's size, stem included.
+    QSize tipSize_;
+    // The frame without the stem, and its top in the window: below a stem that points up.
+    QSize bodySize_;
+    int bodyTop_ = 0;
     bool stemUp_ = true;
+    bool stemLeft_ = true;
+    // The stem's straight side, from the window's left.
+    int stemX_ = 0;
     QRect titleRect_;
     QRect textRect_;
     QRect iconRect_;

@@ -24,9 +24,6 @@ constexpr int kBarHeight = 20;
 constexpr int kVerticalBarWidth = 20;
 constexpr int kVerticalBarHeight = 80;
 constexpr std::array kBarValues = {0, 25, 50, 75, 100};
-// What a bar restored from a form without a stored hatch style gets; a bar that only exists in
-// code keeps 0, which is a plain horizontal hatch.
-constexpr int kPlacedBrushStyle = 4;
 
 struct StateName {
     int state;
@@ -130,6 +127,10 @@ Section ProgressSection(const QDir& dir, bool vertical) {
                     {}};
     for (int value : kBarValues) section.headings.push_back(QStringLiteral("%1 %").arg(value));
     const PicturePtr tile = PatternTile();
+    // What a bar restored from a form without a stored hatch style gets; a bar that only exists
+    // in code keeps 0, which is a plain horizontal hatch.
+    const int placedBrushStyle =
+        static_cast<int>(FindRow(ProgressBar::kProperties, "BrushStyle")->read.number);
     const int lastMode = vertical ? 2 : 9;
     for (int mode = 0; mode <= lastMode; ++mode) {
         Row row{QStringLiteral("mode %1").arg(mode), {}};
@@ -140,7 +141,7 @@ Section ProgressSection(const QDir& dir, bool vertical) {
             job.width = vertical ? kVerticalBarWidth : kBarWidth;
             job.height = vertical ? kVerticalBarHeight : kBarHeight;
             job.showText = !vertical;
-            job.brushStyle = kPlacedBrushStyle;
+            job.brushStyle = placedBrushStyle;
             if (vertical) job.orientation = 1;
             const auto p = MakeProgressBar(job, mode == 8 ? tile : nullptr);
             const QString name = QStringLiteral("progress-mode%1%2-value%3")

@@ -27,7 +27,7 @@ void DrawCaption(const ButtonLook& look, Surface& surface) {
     const Color savedColour = surface.textColor();
     const int savedMode = surface.bkMode();
     surface.setTextColor(colour);
-    surface.setBkMode(TRANSPARENT);
+    surface.setBkMode(bk_mode::kTransparent);
     surface.drawText(look.caption, look.textRect, look.textFormat);
     surface.setBkMode(savedMode);
     surface.setTextColor(savedColour);

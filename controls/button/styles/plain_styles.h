@@ -30,6 +30,10 @@ FaceResult DrawStyle0(const ButtonLook& look, Surface& surface);
 FaceResult DrawStyle1(const ButtonLook& look, Surface& surface);
 // Flat button: an edge only under the pointer (raised) and while pressed (sunken).
 FaceResult DrawStyle2(const ButtonLook& look, Surface& surface);
+// The body of styles 1 and 2, which differ only at rest: a single raised edge under the pointer,
+// a single sunken one while pressed, none while disabled, and at rest the raised edge where
+// `edgeAtRest` asks for it.
+FaceResult DrawSingleEdgeFace(const ButtonLook& look, Surface& surface, bool edgeAtRest);
 // Etched frame around a face whose inner part takes the state colour.
 FaceResult DrawStyle3(const ButtonLook& look, Surface& surface);
 // Tinted flat button; it never sets the background, its fills cover every client pixel.

@@ -11,9 +11,9 @@ FaceResult DrawStyle0(const ButtonLook& look, Surface& surface) {
     const FaceResult result =
         ClearFace(surface, CustomOr(look, atRest ? look.backColor : look.highlightColor, COLOR_BTNFACE));
 
-    const int edge = look.state == button_state::kPressed ? EDGE_SUNKEN : EDGE_RAISED;
+    const int edge = look.state == button_state::kPressed ? edge_kind::kSunken : edge_kind::kRaised;
     DrawEdgeBox(surface, 0, 0, static_cast<float>(look.width), static_cast<float>(look.height), edge,
-                BF_RECT);
+                edge_side::kRect);
     return result;
 }
 
