@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QTextDocument>
 #include <QTimer>
 
 #include "app/control_kinds.h"
@@ -29,7 +30,13 @@ frmMain::frmMain(ClanStore store, Prompts& prompts)
     InitAppResources();
 }
 
-frmMain::~frmMain() = default;
+frmMain::~frmMain() {
+    // The controls go after this window's own part, and must not call back into it on the way.
+    for (ListDocument* list : {members_, clanWars_}) {
+        if (list) list->disconnect(this);
+    }
+    if (txtNotes) txtNotes->document()->disconnect(this);
+}
 
 void frmMain::wireControls() {
     SSTab1 = control<TabControl>("SSTab1");
@@ -76,6 +83,7 @@ void frmMain::OnLoad() {
     for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
+    watchChanges();
 
     if (!settings.ok) {
         loadFailures_.append(tr("The clan name, clan tag, rank tags and notes could not be loaded.\n%1.\n"
@@ -162,6 +170,150 @@ void frmMain::wireLists() {
     VersionRestore::ForNotes(txtNotes, store_, prompts_);
 }
 
+void frmMain::watchChanges() {
+    savedClanName_ = txtClanName->Text();
+    savedClanTag_ = txtCLanTag->Text();
+    savedRankTags_.clear();
+    for (TextBox* box : rankBoxes) savedRankTags_.append(box->Text());
+    // The desktop's mark of unsaved work: a "*" before the title while there is any.
+    setWindowTitle(QStringLiteral("[*]") + windowTitle());
+    for (TextBox* box : {txtClanName, txtCLanTag})
+        connect(box, &TextBox::Change, this, &frmMain::updateModified);
+    for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::updateModified);
+    for (ListDocument* list : {members_, clanWars_})
+        connect(list, &ListDocument::modifiedChanged, this, &frmMain::updateModified);
+    connect(txtNotes->document(), &QTextDocument::modificationChanged, this, &frmMain::updateModified);
+
+    // The count on the General tab is the roster's size at every moment, not only once the
+    // Members tab has been left.
+    EntryListModel& roster = lstMembers->Model();
+    auto recount = [this] { setMemberCount(lstMembers->ListCount()); };
+    connect(&roster, &QAbstractItemModel::rowsInserted, this, recount);
+    connect(&roster, &QAbstractItemModel::rowsRemoved, this, recount);
+    connect(&roster, &QAbstractItemModel::modelReset, this, recount);
+    recount();
+    updateModified();
+}
+
+void frmMain::updateModified() {
+    setWindowModified(unsaved().any());
+}
+
+frmMain::Unsaved frmMain::unsaved() const {
+    Unsaved u;
+    u.clanName = txtClanName->Text() != savedClanName_;
+    u.clanTag = txtCLanTag->Text() != savedClanTag_;
+    u.memberList = members_->isModified();
+    for (int i = 0; i < 5; ++i) u.rankTags = u.rankTags || rankBoxes[i]->Text() != savedRankTags_.value(i);
+    u.clanWars = clanWars_->isModified();
+    u.notes = txtNotes->document()->isModified();
+    return u;
+}
+
+QStringList frmMain::Unsaved::names() const {
+    QStringList n;
+    if (clanName) n.append(tr("the clan name"));
+    if (clanTag) n.append(tr("the clan tag"));
+    // The rank tags are saved with the member list, by the same Save.
+    if (memberList) {
+        n.append(tr("the member list"));
+    } else if (rankTags) {
+        n.append(tr("the rank tags"));
+    }
+    if (clanWars) n.append(tr("the clan wars"));
+    if (notes) n.append(tr("the notes"));
+    return n;
+}
+
+bool frmMain::mayClose() {
+    const Unsaved u = unsaved();
+    if (!u.any()) return true;
+    const QStringList groups = u.names();
+    const QString named =
+        groups.size() == 1
+            ? groups.first()
+            : tr("%1 and %2").arg(groups.mid(0, groups.size() - 1).join(tr(", ")), groups.last());
+    switch (prompts_.saveChanges(this, tr("Save changes to %1 before closing?").arg(named),
+                                 tr("Unsaved changes"))) {
+        case Prompts::SaveChoice::Discard:
+            return true;
+        case Prompts::SaveChoice::Cancel:
+            return false;
+        case Prompts::SaveChoice::Save:
+            break;
+    }
+    // Every unsaved group through the same store calls as its Save button; one that fails keeps
+    // the window open, and says so.
+    QStringList failures;
+    auto check = [&](const QString& group, const StoreResult& r) {
+        if (!r.ok) failures.append(tr("%1: %2").arg(group, r.error));
+    };
+    auto declined = [&](const QString& group, const QString& file) {
+        failures.append(tr("%1: you chose not to replace %2.").arg(group, file));
+    };
+    if (u.clanName) check(tr("The clan name"), saveClanName());
+    if (u.clanTag) check(tr("The clan tag"), saveClanTag());
+    if (u.memberList || u.rankTags) {
+        if (const std::optional<MembersSaved> saved = saveMembers()) {
+            check(tr("The member list"), saved->list);
+            check(tr("The rank tags"), saved->tags);
+        } else {
+            declined(tr("The member list"), kMembersFile);
+        }
+    }
+    if (u.clanWars) {
+        if (const std::optional<StoreResult> saved = clanWars_->save()) {
+            check(tr("The clan wars"), *saved);
+        } else {
+            declined(tr("The clan wars"), kClanWarsFile);
+        }
+    }
+    if (u.notes) check(tr("The notes"), saveNotes());
+    if (failures.isEmpty()) return true;
+    prompts_.message(
+        this,
+        tr("Vorlund stays open, because not everything could be saved.\n\n%1").arg(failures.join("\n\n")),
+        tr("Not saved"));
+    return false;
+}
+
+StoreResult frmMain::saveClanName() {
+    const QString text = txtClanName->Text();
+    const StoreResult r = store_.WriteSetting("General", "Clan Name", text);
+    if (r.ok) savedClanName_ = text;
+    updateModified();
+    return r;
+}
+
+StoreResult frmMain::saveClanTag() {
+    const QString text = txtCLanTag->Text();
+    const StoreResult r = store_.WriteSetting("General", "Clan Tag", text);
+    if (r.ok) savedClanTag_ = text;
+    updateModified();
+    return r;
+}
+
+std::optional<frmMain::MembersSaved> frmMain::saveMembers() {
+    std::optional<StoreResult> list = members_->save();
+    if (!list) return std::nullopt;
+    QList<SettingEntry> ranks;
+    QStringList tags;
+    for (int i = 0; i < 5; ++i) {
+        tags.append(rankBoxes[i]->Text());
+        ranks.append({"Members", QString::number(i + 1), tags.last()});
+    }
+    MembersSaved saved{*list, store_.WriteSettings(ranks)};
+    if (saved.tags.ok) savedRankTags_ = tags;
+    updateModified();
+    return saved;
+}
+
+StoreResult frmMain::saveNotes() {
+    const StoreResult r = store_.SaveNotes(txtNotes->Text());
+    if (r.ok) txtNotes->MarkUnchanged();
+    return r;
+}
+
 void frmMain::RefillRanks() {
     txtAddMemberClanTag->Clear();
     for (TextBox* box : rankBoxes) txtAddMemberClanTag->AddItem(box->Text());
@@ -199,12 +351,9 @@ void frmMain::cmdDelClanWar_Click() {
 }
 
 void frmMain::cmdSaveMembers_Click() {
-    const std::optional<StoreResult> saved = members_->save();
+    const std::optional<MembersSaved> saved = saveMembers();
     if (!saved) return;
-    const StoreResult& list = *saved;
-    QList<SettingEntry> ranks;
-    for (int i = 0; i < 5; ++i) ranks.append({"Members", QString::number(i + 1), rankBoxes[i]->Text()});
-    const StoreResult tags = store_.WriteSettings(ranks);
+    const auto& [list, tags] = *saved;
 
     if (list.ok && tags.ok) {
         confirmSave("Members", list);
@@ -230,15 +379,15 @@ void frmMain::cmdSaveClanWar_Click() {
 }
 
 void frmMain::cmdSaveClanName_Click() {
-    reportSave("Clan Name", store_.WriteSetting("General", "Clan Name", txtClanName->Text()));
+    reportSave("Clan Name", saveClanName());
 }
 
 void frmMain::cmdSaveClanTag_Click() {
-    reportSave("Clan Tag", store_.WriteSetting("General", "Clan Tag", txtCLanTag->Text()));
+    reportSave("Clan Tag", saveClanTag());
 }
 
 void frmMain::cmdSaveNotes_Click() {
-    reportSave("Notes", store_.SaveNotes(txtNotes->Text()));
+    reportSave("Notes", saveNotes());
 }
 
 void frmMain::reportSave(const QString& subject, const StoreResult& result) {
@@ -262,10 +411,14 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
 }
 
 void frmMain::cmdExit_Click() {
-    prompts_.endProgram();
+    if (mayClose()) prompts_.endProgram();
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    if (!mayClose()) {
+        e->ignore();
+        return;
+    }
     // No other window remains, so closing this one by any other means ends the program too.
     e->accept();
     prompts_.endProgram();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/clan_store.h"
 #include "form.h"
@@ -52,6 +53,38 @@ private:
     void cmdExit_Click();
 
     void wireLists();
+    // Follows every group's unsaved changes in the window title, and the roster's size in the
+    // member count.
+    void watchChanges();
+    void updateModified();
+
+    // Each group's save, through the store, taking what it saved as the group's unchanged state.
+    StoreResult saveClanName();
+    StoreResult saveClanTag();
+    // The list, then the rank tags; nothing when the user would not have the file replaced.
+    struct MembersSaved {
+        StoreResult list;
+        StoreResult tags;
+    };
+    std::optional<MembersSaved> saveMembers();
+    StoreResult saveNotes();
+
+    // Which groups hold changes not saved yet.
+    struct Unsaved {
+        bool clanName = false;
+        bool clanTag = false;
+        bool memberList = false;
+        bool rankTags = false;
+        bool clanWars = false;
+        bool notes = false;
+        bool any() const { return clanName || clanTag || memberList || rankTags || clanWars || notes; }
+        // As a question names them: "the member list", "the notes".
+        QStringList names() const;
+    };
+    Unsaved unsaved() const;
+    // Before the window goes: true when nothing unsaved is left behind, because there is none,
+    // the user saved it, or the user chose to discard it.
+    bool mayClose();
     // Confirms a save, or says what could not be saved and why.
     void reportSave(const QString& subject, const StoreResult& result);
     void confirmSave(const QString& subject, const StoreResult& result);
@@ -60,6 +93,10 @@ private:
 
     ClanStore store_;
     Prompts& prompts_;
+    // What the text groups held when loaded or last saved.
+    QString savedClanName_;
+    QString savedClanTag_;
+    QStringList savedRankTags_;
     FolderLock folderLock_;
     QStringList loadFailures_;
     QStringList startNotices_;

@@ -30,7 +30,11 @@ ListDocument::ListDocument(ListKind kind, ListBox* list, const ClanStore& store,
     connect(&history_, &EntryHistory::forgotten, this, [this] { setChangedOutsideHistory(true); });
 }
 
-ListDocument::~ListDocument() = default;
+ListDocument::~ListDocument() {
+    // The history's stack says it is clean once more as it goes; nobody is to hear of that.
+    QObject::disconnect(&history_.stack(), nullptr, this, nullptr);
+    blockSignals(true);
+}
 
 EntryListModel& ListDocument::model() {
     return list_->Model();

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QMessageBox>
 
 #include "std_controls.h"
 
@@ -14,6 +15,21 @@ void DesktopPrompts::message(QWidget* parent, const QString& text, const QString
 
 bool DesktopPrompts::question(QWidget* parent, const QString& text, const QString& title) {
     return AskYesNo(parent, text, title);
+}
+
+Prompts::SaveChoice DesktopPrompts::saveChanges(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Warning, title, text,
+                    QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);
+    box.setDefaultButton(QMessageBox::Save);
+    box.setEscapeButton(QMessageBox::Cancel);
+    switch (box.exec()) {
+        case QMessageBox::Save:
+            return SaveChoice::Save;
+        case QMessageBox::Discard:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
 }
 
 QString DesktopPrompts::chooseFile(QWidget* parent, bool forSaving, const QString& title,

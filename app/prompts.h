@@ -11,12 +11,17 @@ namespace vl {
 // the user's place without a modal window waiting on nobody.
 class Prompts {
 public:
+    enum class SaveChoice { Save, Discard, Cancel };
+
     virtual ~Prompts() = default;
 
     // A modal message with the text, the title and an OK button.
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
     // A modal question with Yes and No, No the default; true when the user chose Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& title) = 0;
+    // Whether to save changes before something that would lose them: Save, Discard or Cancel,
+    // Save the default and Escape cancelling.
+    virtual SaveChoice saveChanges(QWidget* parent, const QString& text, const QString& title) = 0;
     // A file to write (`forSaving`) or to read, starting at `suggested` and offering what
     // `filter` names; empty when the user cancelled.
     virtual QString chooseFile(QWidget* parent, bool forSaving, const QString& title,
@@ -30,6 +35,7 @@ class DesktopPrompts final : public Prompts {
 public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
     bool question(QWidget* parent, const QString& text, const QString& title) override;
+    SaveChoice saveChanges(QWidget* parent, const QString& text, const QString& title) override;
     QString chooseFile(QWidget* parent, bool forSaving, const QString& title, const QString& suggested,
                        const QString& filter) override;
     void endProgram() override;

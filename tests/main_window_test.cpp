@@ -3,7 +3,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QSignalSpy>
+#include <QTextDocument>
+#include <QWindow>
+#include <functional>
 
+#include "app/list_document.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -11,7 +15,7 @@ namespace {
 
 TEST_F(MainWindowTest, WindowAndLayout) {
     frmMain& f = open();
-    EXPECT_EQ(f.windowTitle(), "Vorlund");
+    EXPECT_EQ(f.windowHandle()->title(), "Vorlund");
     EXPECT_EQ(f.size(), QSize(473, 335));
     EXPECT_TRUE(f.windowFlags() & Qt::Tool);  // kept out of the taskbar
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
@@ -202,22 +206,157 @@ TEST_F(MainWindowTest, StoredValuesComeBackUnchangedWhenSavedUnedited) {
     }
 }
 
-TEST_F(MainWindowTest, MemberCountChangesOnlyWhenLeavingTheMembersTab) {
+// The count on the General tab is the roster's size from the start and after every kind of
+// change, not "0" until the Members tab is first left.
+TEST_F(MainWindowTest, TheMemberCountIsTheRostersSizeAtEveryMoment) {
     ASSERT_TRUE(WriteBytes(path("Members.dat"), "a\r\nb\r\nc\r\n"));
     open();
     auto* count = ctl<Label>("lblNoClanMembers");
-    EXPECT_EQ(count->Caption(), "0");
-    showTab(2);  // General -> Clan Wars
-    EXPECT_EQ(count->Caption(), "0");
-    showTab(1);  // Clan Wars -> Members
-    EXPECT_EQ(count->Caption(), "0");
-    showTab(4);  // Members -> About
     EXPECT_EQ(count->Caption(), "3");
     showTab(1);
+    QTest::keyClicks(ctl<TextBox>("txtAddMember"), "Dan");
+    click("cmdAddMember");
+    EXPECT_EQ(count->Caption(), "4");
+    ctl<ListBox>("lstMembers")->SetListIndex(0);
+    click("cmdDelMember");
+    EXPECT_EQ(count->Caption(), "3");
+    form_->memberList()->history().stack().undo();
+    EXPECT_EQ(count->Caption(), "4");
+    form_->memberList()->replaceAll(EntryList(QStringList{"x"}), "Restore");  // as a restore or an import
+    EXPECT_EQ(count->Caption(), "1");
+    showTab(2);
+    EXPECT_EQ(count->Caption(), "1");
     ctl<ListBox>("lstMembers")->AddItems(QStringList(1234, "x"));
-    showTab(0);
-    EXPECT_EQ(count->Caption(), "1237");
+    EXPECT_EQ(count->Caption(), "1235");
     EXPECT_GE(count->width(), count->sizeHint().width());  // every digit shows
+}
+
+// Each group knows whether it holds changes not yet saved, and the title says so; undoing back
+// to what was saved is no change.
+TEST_F(MainWindowTest, TheTitleMarksUnsavedChangesUntilSavedOrUndone) {
+    frmMain& f = open();
+    auto title = [&] { return f.windowHandle()->title(); };
+    EXPECT_EQ(title(), "Vorlund");
+
+    struct Case {
+        const char* group;
+        int tab;
+        std::function<void()> change;
+        std::function<void()> takeBack;
+    };
+    auto* notes = ctl<MultiLineTextBox>("txtNotes");
+    const Case cases[] = {
+        {"clan name", 0, [&] { ctl<TextBox>("txtClanName")->SetText("Owls"); },
+         [&] { click("cmdSaveClanName"); }},
+        {"clan tag", 0, [&] { ctl<TextBox>("txtCLanTag")->SetText("[NO]"); },
+         [&] { ctl<TextBox>("txtCLanTag")->SetText(""); }},
+        {"rank tag", 1, [&] { ctl<TextBox>("three")->SetText("[K]"); }, [&] { click("cmdSaveMembers"); }},
+        {"member list", 1, [&] { click("cmdAddMember"); }, [&] { f.memberList()->history().stack().undo(); }},
+        {"clan wars", 2, [&] { click("cmdAddClanWar"); }, [&] { click("cmdSaveClanWar"); }},
+        {"notes", 3,
+         [&] {
+             notes->setFocus();
+             QTest::keyClicks(notes, "war on friday");
+         },
+         [&] { notes->document()->undo(); }},
+        {"notes again", 3,
+         [&] {
+             notes->setFocus();
+             QTest::keyClicks(notes, "peace");
+         },
+         [&] { click("cmdSaveNotes"); }},
+    };
+    for (const Case& c : cases) {
+        showTab(c.tab);
+        c.change();
+        EXPECT_TRUE(f.isWindowModified()) << c.group;
+        EXPECT_EQ(title(), "*Vorlund") << c.group;
+        c.takeBack();
+        EXPECT_FALSE(f.isWindowModified()) << c.group;
+        EXPECT_EQ(title(), "Vorlund") << c.group;
+    }
+}
+
+// Exit and the window's close ask before unsaved work is lost: Cancel keeps the window, Discard
+// ends without writing, Save writes every unsaved group as its Save button would, and a save
+// that fails keeps the window open and says which.
+TEST_F(MainWindowTest, ClosingWithUnsavedChangesAsksToSaveDiscardOrCancel) {
+    const QByteArray members = "Name: Ann | Rank: [K]\r\n";
+    struct Case {
+        const char* name;
+        Prompts::SaveChoice choice;
+        bool byExit;
+        bool membersFileInTheWay;
+        int exits;
+        bool saved;
+    };
+    const Case cases[] = {
+        {"cancel", Prompts::SaveChoice::Cancel, true, false, 0, false},
+        {"cancel the close button", Prompts::SaveChoice::Cancel, false, false, 0, false},
+        {"discard", Prompts::SaveChoice::Discard, true, false, 1, false},
+        {"save", Prompts::SaveChoice::Save, true, false, 1, true},
+        {"save from the close button", Prompts::SaveChoice::Save, false, false, 1, true},
+        {"save that fails", Prompts::SaveChoice::Save, true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(path("Members.dat")).removeRecursively();
+        ASSERT_TRUE(WriteBytes(path("Members.dat"), members));
+        ASSERT_TRUE(store().WriteSetting("Notes", "Text", "old notes").ok);
+        open();
+        prompts_ = {};
+        prompts_.saveChoice = c.choice;
+        showTab(1);
+        QTest::keyClicks(ctl<TextBox>("txtAddMember"), "Bob");
+        click("cmdAddMember");
+        ctl<MultiLineTextBox>("txtNotes")->SetText("new notes");
+        ctl<MultiLineTextBox>("txtNotes")->document()->setModified(true);
+        if (c.membersFileInTheWay) {
+            ASSERT_TRUE(QFile::remove(path("Members.dat")));
+            ASSERT_TRUE(QDir(folder_).mkdir("Members.dat"));
+        }
+        if (c.byExit) {
+            click("cmdExit");
+        } else {
+            form_->close();
+        }
+        ASSERT_EQ(prompts_.saveQuestions.size(), 1u);
+        EXPECT_EQ(prompts_.saveQuestions[0].text,
+                  "Save changes to the member list and the notes before closing?");
+        EXPECT_EQ(exits_, c.exits);
+        if (c.exits == 0) {
+            EXPECT_TRUE(form_->isVisible());
+        }
+        const QString notes = store().ReadSetting("Notes", "Text");
+        if (c.saved) {
+            EXPECT_EQ(ReadBytes(path("Members.dat")), members + "Name: Bob | Rank: \r\n");
+            EXPECT_EQ(notes, "new notes");
+            EXPECT_TRUE(messages_.empty());
+        } else if (c.membersFileInTheWay) {
+            EXPECT_EQ(notes, "new notes");  // what could be saved was
+            ASSERT_EQ(messages_.size(), 1u);
+            EXPECT_EQ(messages_[0].title, "Not saved");
+            EXPECT_TRUE(messages_[0].text.contains("The member list")) << messages_[0].text.toStdString();
+            EXPECT_FALSE(messages_[0].text.contains("The notes")) << messages_[0].text.toStdString();
+        } else {
+            EXPECT_EQ(ReadBytes(path("Members.dat")), members);
+            EXPECT_EQ(notes, "old notes");
+        }
+    }
+    QDir(path("Members.dat")).removeRecursively();
+    form_.reset();
+}
+
+// With nothing unsaved, Exit ends the program at once, as it always has.
+TEST_F(MainWindowTest, ExitWithNothingUnsavedAsksNothing) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    open();
+    showTab(1);
+    click("cmdAddMember");
+    click("cmdSaveMembers");
+    click("cmdExit");
+    EXPECT_TRUE(prompts_.saveQuestions.empty());
+    EXPECT_EQ(exits_, 1);
 }
 
 TEST_F(MainWindowTest, AddingMembersAndTheRankList) {

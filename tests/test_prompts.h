@@ -13,8 +13,9 @@ struct Message {
 };
 
 // Answers in the user's place: every message and question is recorded, every question is
-// answered with `answer` (No unless a test says Yes), every file choice with `chosenFile`, and
-// the end of the program only counted.
+// answered with `answer` (No unless a test says Yes), every offer to save with `saveChoice`
+// (Discard unless a test says otherwise), every file choice with `chosenFile`, and the end of the
+// program only counted.
 class RecordingPrompts final : public Prompts {
 public:
     void message(QWidget*, const QString& text, const QString& title) override {
@@ -24,6 +25,10 @@ public:
         questions.push_back({text, title});
         return answer;
     }
+    SaveChoice saveChanges(QWidget*, const QString& text, const QString& title) override {
+        saveQuestions.push_back({text, title});
+        return saveChoice;
+    }
     QString chooseFile(QWidget*, bool, const QString&, const QString&, const QString&) override {
         return chosenFile;
     }
@@ -32,6 +37,9 @@ public:
     std::vector<Message> messages;
     std::vector<Message> questions;
     bool answer = false;
+    // Asked whether to save before closing, answered with `saveChoice`.
+    std::vector<Message> saveQuestions;
+    SaveChoice saveChoice = SaveChoice::Discard;
     QString chosenFile;
     int exits = 0;
 };

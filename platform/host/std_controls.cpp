@@ -34,6 +34,11 @@ QString MultiLineTextBox::Text() const {
     return t;
 }
 
+void MultiLineTextBox::MarkUnchanged() {
+    setText_ = Text();
+    document()->setModified(false);
+}
+
 void MultiLineTextBox::SetText(const QString& t) {
     QString plain = t;
     plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));

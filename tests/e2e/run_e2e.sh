@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X server as a user would: add a member, save, quit by
-# Exit, start again and check the member came back.
+# Exit, start again and check the member came back; then leave a member unsaved and answer the
+# question Exit asks.
 set -euo pipefail
 exe=$1
 
@@ -84,4 +85,29 @@ sleep 0.3
 click 236 316
 wait_gone
 cmp "$work/first.dat" "$work/Members.dat" || { echo "the roster did not come back"; exit 1; }
+
+# A member added but not saved: Exit asks; Escape cancels and the window stays, Enter saves.
+start_app
+click 236 18
+click 80 206
+xdotool type --delay 20 "Bob"
+sleep 0.2
+click 296 208           # Add
+click 236 316           # Exit
+wait_box() {
+    for i in $(seq 1 30); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    echo "no \"$1\" message box"; exit 1
+}
+wait_box "Unsaved changes"
+xdotool key Escape
+sleep 0.5
+kill -0 "$app_pid" 2>/dev/null || { echo "Cancel ended the program"; exit 1; }
+cmp "$work/first.dat" "$work/Members.dat" || { echo "Cancel wrote the roster"; exit 1; }
+click 236 316           # Exit again
+wait_box "Unsaved changes"
+xdotool key Return
+wait_gone
+expected=$(printf 'Name: Alice | Rank: \r\nName: Bob | Rank: \r\n' | od -An -c)
+actual=$(od -An -c "$work/Members.dat")
+[ "$expected" = "$actual" ] || { echo "after Save on Exit, Members.dat holds: $actual"; exit 1; }
 echo "end-to-end run passed"
