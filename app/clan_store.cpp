@@ -285,15 +285,15 @@ FileStamp ClanStore::StampListFile(const QString& fileName) const {
 
 StoreResult ClanStore::SaveListFile(const QString& fileName, const QStringList& lines) const {
     return saveEntries(
-        fileName, lines.size(), [&](qsizetype i, QByteArray& out) { AppendAnsi(lines[i], out); },
+        fileName, lines.size(), [&](qsizetype i, QByteArray& out) { AppendListEntry(lines[i], out); },
         std::nullopt);
 }
 
 StoreResult ClanStore::SaveListEntries(const QString& fileName, const EntryList& entries,
                                        const std::optional<FileStamp>& expected) const {
     return saveEntries(
-        fileName, entries.size(), [&](qsizetype i, QByteArray& out) { entries.appendAnsi(i, out); },
-        expected);
+        fileName, entries.size(),
+        [&](qsizetype i, QByteArray& out) { entries.appendEncoded(i, out, AppendListEntry); }, expected);
 }
 
 StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,

@@ -8,12 +8,12 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "codepage.h"
+#include "app/list_file.h"
 
 namespace vl {
 
 QString ImportDialog::AsStored(const QString& entry) {
-    QString shown = DecodeAnsi(EncodeAnsi(entry));
+    QString shown = DecodeListEntry(EncodeListEntry(entry));
     shown.replace(QLatin1Char('\r'), QChar(0x240D));
     shown.replace(QLatin1Char('\n'), QChar(0x240A));
     return shown;
@@ -43,7 +43,7 @@ ImportDialog::ImportDialog(const QString& fileName, const QString& what, const Q
     bool changed = false;
     for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), kPreviewEntries); ++i) {
         const QString stored = AsStored(entries[i]);
-        changed = changed || DecodeAnsi(EncodeAnsi(entries[i])) != entries[i];
+        changed = changed || DecodeListEntry(EncodeListEntry(entries[i])) != entries[i];
         preview_->addItem(stored);
     }
 

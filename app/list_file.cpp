@@ -34,7 +34,89 @@ void ForEachCr(const char* data, qsizetype size, F found) {
     }
 }
 
+// The length of the reference "&#N;" at `i`, and its character; 0 where there is none. Only
+// what names a character counts: a code point above U+10FFFF or in the surrogate range, or more
+// digits than a code point has, is text.
+template <class Char>
+qsizetype ReferenceAt(const Char* p, qsizetype n, qsizetype i, char32_t& c) {
+    if (i + 3 >= n || p[i] != '&' || p[i + 1] != '#') return 0;
+    char32_t value = 0;
+    qsizetype j = i + 2;
+    for (; j < n && j - (i + 2) < 7 && p[j] >= '0' && p[j] <= '9'; ++j)
+        value = value * 10 + char32_t(p[j] - '0');
+    if (j == i + 2 || j >= n || p[j] != ';') return 0;
+    if (value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    c = value;
+    return j + 1 - i;
+}
+
+void AppendReference(char32_t c, QByteArray& out) {
+    out.append("&#");
+    out.append(QByteArray::number(quint32(c)));
+    out.append(';');
+}
+
 }  // namespace
+
+QString DecodeListEntry(QByteArrayView bytes) {
+    if (!bytes.contains('&')) return DecodeAnsi(bytes);
+    QString out;
+    out.reserve(bytes.size());
+    qsizetype from = 0;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        char32_t c;
+        const qsizetype length = ReferenceAt(bytes.data(), bytes.size(), i, c);
+        if (!length) continue;
+        out.append(DecodeAnsi(bytes.sliced(from, i - from)));
+        const QChar pair[2] = {QChar::highSurrogate(c), QChar::lowSurrogate(c)};
+        if (QChar::requiresSurrogates(c)) {
+            out.append(pair, 2);
+        } else {
+            out.append(QChar(char16_t(c)));
+        }
+        i += length - 1;
+        from = i + 1;
+    }
+    out.append(DecodeAnsi(bytes.sliced(from)));
+    return out;
+}
+
+void AppendListEntry(QStringView text, QByteArray& out) {
+    const char16_t* p = text.utf16();
+    const qsizetype n = text.size();
+    bool plain = true;
+    for (qsizetype i = 0; i < n && plain; ++i)
+        plain = p[i] != u'&' && (p[i] < 0x80 || (p[i] >= 0xA0 && p[i] <= 0xFF));
+    if (plain) {
+        AppendAnsi(text, out);
+        return;
+    }
+    qsizetype from = 0;
+    auto flush = [&](qsizetype to) { AppendAnsi(text.sliced(from, to - from), out); };
+    for (qsizetype i = 0; i < n; ++i) {
+        char32_t c;
+        if (p[i] == u'&' && ReferenceAt(p, n, i, c)) {
+            flush(i);
+            AppendReference(u'&', out);
+            from = i + 1;
+        } else if (QChar::isHighSurrogate(p[i]) && i + 1 < n && QChar::isLowSurrogate(p[i + 1])) {
+            flush(i);
+            AppendReference(QChar::surrogateToUcs4(p[i], p[i + 1]), out);
+            from = ++i + 1;
+        } else if (!IsAnsiChar(p[i]) && !QChar::isSurrogate(p[i])) {
+            flush(i);
+            AppendReference(p[i], out);
+            from = i + 1;
+        }
+    }
+    flush(n);
+}
+
+QByteArray EncodeListEntry(QStringView text) {
+    QByteArray out;
+    AppendListEntry(text, out);
+    return out;
+}
 
 void ListFileSplitter::feed(QByteArrayView slice, qsizetype offset, qsizetype sizeHint) {
     const char* data = slice.data();
@@ -64,7 +146,7 @@ void ListFileSplitter::feed(QByteArrayView slice, qsizetype offset, qsizetype si
 
 EntryList ListFileSplitter::finish(QByteArray bytes) {
     if (start_ < bytes.size()) spans_.push_back({start_, qint32(bytes.size() - start_)});
-    return EntryList::FromSpans(std::move(bytes), std::move(spans_));
+    return EntryList::FromSpans(std::move(bytes), std::move(spans_), DecodeListEntry);
 }
 
 EntryList ParseListFile(QByteArray bytes) {

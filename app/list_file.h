@@ -15,8 +15,20 @@ namespace vl {
 // line in the 8-bit code page, each line followed by CR LF. When read, a line ends at a CR or a
 // CR LF pair, a lone LF belongs to its line, the last line needs no terminator, and a final
 // terminator adds no empty entry.
+//
+// A character the code page lacks is written as a numeric character reference, "&#" and its
+// code point in decimal and ";", so that every name comes back as it was typed; an "&" that
+// would read as the start of one is written "&#38;". A file without such characters is byte for
+// byte what the code page alone gives, and a reader that knows nothing of references shows them
+// as plain text.
 
 inline constexpr QByteArrayView kListLineEnd = "\r\n";
+
+// An entry's bytes as text, references read.
+QString DecodeListEntry(QByteArrayView bytes);
+// Appends an entry as the file holds it, references where the code page falls short.
+void AppendListEntry(QStringView text, QByteArray& out);
+QByteArray EncodeListEntry(QStringView text);
 
 // Splits a list file while it is read, slice by slice: `feed` each slice in order, then
 // `finish` with the whole file's bytes.

@@ -90,8 +90,8 @@ TEST_F(ClanStoreTest, EmptyListIsAnEmptyFile) {
 
 TEST_F(ClanStoreTest, CodePageRoundTrip) {
     ASSERT_TRUE(store_.SaveListFile(kMembersFile, {u"é€ß"_qs, u"中 and 😀"_qs}).ok);
-    EXPECT_EQ(ReadBytes(path(kMembersFile)), QByteArray("\xE9\x80\xDF\r\n? and ?\r\n"));
-    EXPECT_EQ(store_.LoadListFile(kMembersFile).lines, (QStringList{u"é€ß"_qs, u"? and ?"_qs}));
+    EXPECT_EQ(ReadBytes(path(kMembersFile)), QByteArray("\xE9\x80\xDF\r\n&#20013; and &#128512;\r\n"));
+    EXPECT_EQ(store_.LoadListFile(kMembersFile).lines, (QStringList{u"é€ß"_qs, u"中 and 😀"_qs}));
 }
 
 TEST_F(ClanStoreTest, BytesThatAreNotTextSurviveALoadAndSave) {

@@ -210,7 +210,7 @@ TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
     ImportDialog* dialog = exchange->importDialog();
     ASSERT_NE(dialog, nullptr);
     ASSERT_EQ(dialog->previewList()->count(), 10);
-    EXPECT_EQ(dialog->previewList()->item(0)->text(), "Name: ?ukasz 0 | Rank: [K]");
+    EXPECT_EQ(dialog->previewList()->item(0)->text(), QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));
     EXPECT_EQ(dialog->findChildren<QLabel*>()[0]->text(),
               "12 entries will come in from " + QDir::toNativeSeparators(chosen_) + ".");
     QTest::mouseClick(dialog->appendButton(), Qt::LeftButton);

@@ -35,9 +35,9 @@ TEST(EntryList, ChangesAsAStringListWouldAndCopiesStandApart) {
     EXPECT_EQ(list.permuted({4, 0, 3, 1, 2}).toStringList(),
               (QStringList{ref[4], ref[0], ref[3], ref[1], ref[2]}));
     QByteArray stored;
-    list.appendAnsi(list.size() - 1, stored);
+    list.appendEncoded(list.size() - 1, stored);
     EntryList wide(QStringList{QStringLiteral("Łx€")});
-    wide.appendAnsi(0, stored);
+    wide.appendEncoded(0, stored);
     EXPECT_EQ(stored, "?x\x80");
 }
 

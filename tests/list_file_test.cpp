@@ -51,7 +51,7 @@ TEST(ListFile, SplitsAsTheRulesSayAndWritesBackTheSame) {
         EXPECT_EQ(list.toStringList(), entries) << bytes.toStdString();
         EXPECT_EQ(list.isEmpty(), entries.isEmpty());
         QByteArray back;
-        for (qsizetype i = 0; i < list.size(); ++i) list.appendAnsi(i, back), back += "\r\n";
+        for (qsizetype i = 0; i < list.size(); ++i) list.appendEncoded(i, back), back += "\r\n";
         EXPECT_EQ(ParseListFile(back).toStringList(), entries) << bytes.toStdString();
     }
 }
@@ -67,6 +67,40 @@ TEST(ListFile, SplitWhileReadingGivesTheSameEntriesWhereverTheSlicesEnd) {
                           bytes.size());
         EXPECT_EQ(splitter.finish(bytes).toStringList(), whole) << "slices of " << cut;
     }
+}
+
+// Every name comes back as it was typed: what the code page lacks is written as a numeric
+// character reference, and a text without such characters is written as the code page alone
+// writes it.
+TEST(ListFile, EveryCharacterComesBackAsTyped) {
+    struct Case {
+        const char16_t* text;
+        QByteArray bytes;
+    };
+    const Case cases[] = {
+        {u"Name: Ørjan | Rank: [K]", "Name: \xD8rjan | Rank: [K]"},
+        {u"Dvořák", "Dvo&#345;\xE1k"},
+        {u"李小龙", "&#26446;&#23567;&#40857;"},
+        {u"Влад", "&#1042;&#1083;&#1072;&#1076;"},
+        {u"Łukasz", "&#321;ukasz"},
+        {u"🔥Blaze", "&#128293;Blaze"},
+        {u"&#65;", "&#38;#65;"},  // typed as it stands
+        {u"&#38;", "&#38;#38;"},
+        {u"Fish & Chips &#; &#x41; &#", "Fish & Chips &#; &#x41; &#"},
+        {u"€ and \u0081", "\x80 and \x81"},
+    };
+    for (const Case& c : cases) {
+        const QString text = QString::fromUtf16(c.text);
+        EXPECT_EQ(EncodeListEntry(text), c.bytes) << text.toStdString();
+        EXPECT_EQ(DecodeListEntry(c.bytes), text) << text.toStdString();
+        EXPECT_EQ(ParseListFile(c.bytes + "\r\n").at(0), text) << text.toStdString();
+    }
+    // What names no character stays text.
+    for (const QByteArray bytes : {"&#99999999;", "&#55296;", "&#1114112;", "&#12345678;"})
+        EXPECT_EQ(DecodeListEntry(bytes), QString::fromLatin1(bytes)) << bytes.toStdString();
+    EXPECT_EQ(DecodeListEntry("&#1114111;"), QString::fromUcs4(U"\U0010FFFF"));
+    // A lone surrogate is no character at all.
+    EXPECT_EQ(EncodeListEntry(QString(QChar(0xD800))), "?");
 }
 
 TEST(CountListFileEntries, CountsAsTheLoadSplits) {

@@ -359,6 +359,27 @@ TEST_F(MainWindowTest, ExitWithNothingUnsavedAsksNothing) {
     EXPECT_EQ(exits_, 1);
 }
 
+// Names in any script, typed into the window, saved and read at the next start, come back as
+// they were typed; the file keeps what its code page lacks as character references.
+TEST_F(MainWindowTest, NamesInAnyScriptComeBackAfterASaveAndARestart) {
+    const QStringList names = {u"李小龙"_qs, u"🔥Blaze"_qs, u"Dvořák"_qs, u"Влад"_qs, u"&#65;"_qs};
+    open();
+    showTab(1);
+    for (const QString& name : names) {
+        ctl<TextBox>("txtAddMember")->SetText(name);
+        click("cmdAddMember");
+    }
+    click("cmdSaveMembers");
+    EXPECT_EQ(ReadBytes(path("Members.dat")),
+              "Name: &#26446;&#23567;&#40857; | Rank: \r\nName: &#128293;Blaze | Rank: \r\n"
+              "Name: Dvo&#345;\xE1k | Rank: \r\nName: &#1042;&#1083;&#1072;&#1076; | Rank: \r\n"
+              "Name: &#38;#65; | Rank: \r\n");
+    open();
+    QStringList expected;
+    for (const QString& name : names) expected.append("Name: " + name + " | Rank: ");
+    EXPECT_EQ(items("lstMembers"), expected);
+}
+
 TEST_F(MainWindowTest, AddingMembersAndTheRankList) {
     open();
     showTab(1);

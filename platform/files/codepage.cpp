@@ -22,6 +22,18 @@ constexpr std::array<char16_t, 256> MakeDecodeTable() {
 }
 constexpr auto kDecode = MakeDecodeTable();
 
+}  // namespace
+
+bool IsAnsiChar(char16_t c) {
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return true;
+    for (int i = 0; i < 32; ++i) {
+        if (kHighBlock[i] == c) return true;
+    }
+    return false;
+}
+
+namespace {
+
 char EncodeOne(char16_t c) {
     if (c < 0x80 || (c >= 0xA0 && c <= 0xFF)) return static_cast<char>(c);
     for (int i = 0; i < 32; ++i) {

@@ -14,6 +14,8 @@ QString DecodeAnsi(QByteArrayView bytes);
 // True when the bytes decode exactly as Latin-1 would (no byte of the 0x80 to 0x9F block), so
 // QString::fromLatin1 gives the same text faster.
 bool IsLatin1Compatible(QByteArrayView bytes);
+// Whether the code page holds the character.
+bool IsAnsiChar(char16_t c);
 // A character the code page cannot hold is written as '?'.
 QByteArray EncodeAnsi(QStringView text);
 void AppendAnsi(QStringView text, QByteArray& out);

@@ -20,15 +20,17 @@ EntryList::Span EntryList::store(const QString& entry) {
     return s;
 }
 
-EntryList EntryList::FromSpans(QByteArray bytes, std::vector<Span> spans) {
+EntryList EntryList::FromSpans(QByteArray bytes, std::vector<Span> spans, Decoder decode) {
     EntryList list;
+    list.decode_ = decode;
     list.spans_ = std::move(spans);
     if (!list.spans_.empty()) list.block_ = std::make_shared<const QByteArray>(std::move(bytes));
     return list;
 }
 
 QString EntryList::decode(const Span& s) const {
-    return DecodeAnsi(QByteArrayView(block_->constData() + s.start, s.length));
+    const QByteArrayView bytes(block_->constData() + s.start, s.length);
+    return decode_ ? decode_(bytes) : DecodeAnsi(bytes);
 }
 
 QString EntryList::at(qsizetype i) const {
@@ -82,18 +84,19 @@ void EntryList::move(qsizetype from, qsizetype n, qsizetype to) {
 EntryList EntryList::permuted(const std::vector<int>& order) const {
     EntryList out;
     out.block_ = block_;
+    out.decode_ = decode_;
     out.added_ = added_;
     out.spans_.reserve(order.size());
     for (int i : order) out.spans_.push_back(spans_[size_t(i)]);
     return out;
 }
 
-void EntryList::appendAnsi(qsizetype i, QByteArray& out) const {
+void EntryList::appendEncoded(qsizetype i, QByteArray& out, Encoder encode) const {
     const Span& s = spans_[size_t(i)];
     if (s.inBlock()) {
         out.append(block_->constData() + s.start, s.length);
     } else {
-        AppendAnsi(added_[size_t(s.start)], out);
+        (encode ? encode : AppendAnsi)(added_[size_t(s.start)], out);
     }
 }
 

@@ -28,11 +28,17 @@ public:
 #pragma pack(pop)
     static_assert(sizeof(Span) == 12);
 
+    // How an entry's bytes become its text, and how a text is appended as bytes; the block's
+    // bytes and the encoder's must follow the same rules.
+    using Decoder = QString (*)(QByteArrayView bytes);
+    using Encoder = void (*)(QStringView text, QByteArray& out);
+
     EntryList() = default;
     explicit EntryList(const QStringList& entries);
 
-    // The entries that `spans` mark out in `bytes`, each span within them.
-    static EntryList FromSpans(QByteArray bytes, std::vector<Span> spans);
+    // The entries that `spans` mark out in `bytes`, each span within them, read by `decode`
+    // (by default the 8-bit code page).
+    static EntryList FromSpans(QByteArray bytes, std::vector<Span> spans, Decoder decode = nullptr);
 
     qsizetype size() const {
         return qsizetype(spans_.size());
@@ -67,8 +73,9 @@ public:
     // The same entries in another order: result[i] = this[order[i]].
     EntryList permuted(const std::vector<int>& order) const;
 
-    // Appends entry `i` in the 8-bit code page.
-    void appendAnsi(qsizetype i, QByteArray& out) const;
+    // Appends entry `i` as bytes: an entry of the block as it stands there, any other through
+    // `encode` (by default the 8-bit code page).
+    void appendEncoded(qsizetype i, QByteArray& out, Encoder encode = nullptr) const;
 
     // Memory this list holds, the shared block included.
     qsizetype memoryBytes() const;
@@ -80,6 +87,7 @@ private:
     QString decode(const Span& s) const;
 
     std::shared_ptr<const QByteArray> block_;
+    Decoder decode_ = nullptr;
     std::vector<Span> spans_;
     std::vector<QString> added_;
 };
