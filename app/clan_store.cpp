@@ -359,7 +359,13 @@ StoreResult ClanStore::SaveNotes(const QString& text) const {
 
 FolderLock ClanStore::LockFolder() const {
     FolderLock result;
-    auto lock = std::make_shared<QLockFile>(QDir(folder_).filePath(kLockFile));
+    result.lockPath = QDir(folder_).filePath(kLockFile);
+    if (const PathKind kind = KindOfPath(result.lockPath);
+        kind != PathKind::Missing && kind != PathKind::RegularFile) {
+        result.inTheWay = true;
+        return result;
+    }
+    auto lock = std::make_shared<QLockFile>(result.lockPath);
     // A lock whose process has ended is stale whatever its age; Qt checks that itself.
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {

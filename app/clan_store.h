@@ -93,6 +93,11 @@ struct FolderLock {
     qint64 otherPid = 0;
     // No file can be made in the folder: the lock, like a safe save's temporary file, could not.
     bool folderReadOnly = false;
+    // Something other than a regular file stands where the lock belongs (a folder, a named
+    // pipe, a device, a dangling link), so whether another copy runs cannot be told. It is never
+    // opened: a pipe would block the start for good.
+    bool inTheWay = false;
+    QString lockPath;
 };
 
 // The clan's records: eight entries in the per-user settings store of application "Quelbax",

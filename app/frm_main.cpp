@@ -114,6 +114,14 @@ void frmMain::OnLoad() {
                 .arg(QDir::toNativeSeparators(store_.folder())));
     }
 
+    if (folderLock_.inTheWay) {
+        startNotices_.append(
+            tr("%1 is not a file, so Vorlund cannot tell whether another copy of it is working on these "
+               "records.\nMove it out of the way and start Vorlund again; until then, two copies could save "
+               "over each other.")
+                .arg(QDir::toNativeSeparators(folderLock_.lockPath)));
+    }
+
     if (folderLock_.folderReadOnly) {
         const QString folder = QDir::toNativeSeparators(store_.folder());
         const bool inPlace =
@@ -141,6 +149,7 @@ void frmMain::OnLoad() {
 void frmMain::showStartNotices() {
     const QString title = !loadFailures_.isEmpty()  ? tr("Not loaded")
                           : folderLock_.heldByOther ? tr("Already running")
+                          : folderLock_.inTheWay    ? tr("Lock in the way")
                                                     : tr("Read-only folder");
     prompts_.message(this, (loadFailures_ + startNotices_).join("\n\n"), title);
     loadFailures_.clear();

@@ -58,6 +58,18 @@ void AppendReference(char32_t c, QByteArray& out) {
 
 }  // namespace
 
+QString AsListFileEntry(QString entry) {
+    if (!entry.contains(QLatin1Char('\r'))) return entry;
+    entry.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    entry.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return entry;
+}
+
+QStringList AsListFileEntries(QStringList entries) {
+    for (QString& e : entries) e = AsListFileEntry(std::move(e));
+    return entries;
+}
+
 QString DecodeListEntry(QByteArrayView bytes) {
     if (!bytes.contains('&')) return DecodeAnsi(bytes);
     QString out;

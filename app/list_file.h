@@ -24,6 +24,11 @@ namespace vl {
 
 inline constexpr QByteArrayView kListLineEnd = "\r\n";
 
+// An entry as a list file can hold it: a line break inside, CR LF or a lone CR, becomes the
+// lone LF that a line keeps; a CR would end the line at the next load.
+QString AsListFileEntry(QString entry);
+QStringList AsListFileEntries(QStringList entries);
+
 // An entry's bytes as text, references read.
 QString DecodeListEntry(QByteArrayView bytes);
 // Appends an entry as the file holds it, references where the code page falls short.

@@ -1,5 +1,7 @@
 #include "list_history.h"
 
+#include "app/list_file.h"
+
 namespace vl {
 
 // A step reaches into the history for the model, the selection and the flag that tells the
@@ -169,7 +171,7 @@ void EntryHistory::push(Step* step) {
 
 void EntryHistory::append(const QStringList& entries, const QString& text) {
     if (entries.isEmpty()) return;
-    push(new Insert(*this, text, model_.rowCount(), entries));
+    push(new Insert(*this, text, model_.rowCount(), AsListFileEntries(entries)));
 }
 
 void EntryHistory::remove(int row, const QString& text) {
@@ -177,8 +179,9 @@ void EntryHistory::remove(int row, const QString& text) {
     push(new Remove(*this, text, row));
 }
 
-void EntryHistory::edit(int row, const QString& entry, const QString& text) {
+void EntryHistory::edit(int row, const QString& typed, const QString& text) {
     if (row < 0 || row >= model_.rowCount()) return;
+    const QString entry = AsListFileEntry(typed);
     if (model_.index(row).data().toString() == entry) return;  // nothing to undo
     push(new Edit(*this, text, row, entry));
 }
@@ -191,7 +194,7 @@ void EntryHistory::move(int from, int to, const QString& text) {
 
 void EntryHistory::replaceAll(const QStringList& entries, const QString& text, int selectAfter,
                               int selectBefore) {
-    replaceAll(EntryList(entries), text, selectAfter, selectBefore);
+    replaceAll(EntryList(AsListFileEntries(entries)), text, selectAfter, selectBefore);
 }
 
 void EntryHistory::replaceAll(EntryList entries, const QString& text, int selectAfter, int selectBefore) {

@@ -10,8 +10,8 @@
 namespace vl {
 
 // The undo history of one list. Every change of the list's entries goes through here as one
-// step that can be undone and done again. A change made to the model behind the history's back
-// would leave its steps pointing at the wrong rows, so it forgets them instead.
+// step that can be undone and done again, each entry as a list file can hold it. A change made to the model
+// behind the history's back would leave its steps pointing at the wrong rows, so it forgets them instead.
 class EntryHistory : public QObject {
     Q_OBJECT
 

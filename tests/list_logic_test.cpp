@@ -6,6 +6,7 @@
 #include <QStringListModel>
 
 #include "app/list_entries.h"
+#include "app/list_file.h"
 #include "app/list_find.h"
 #include "app/list_history.h"
 
@@ -264,6 +265,21 @@ TEST(History, StepsThatChangeNothingAreNotKept) {
     history.remove(-1, "Delete");
     history.append({}, "Paste");
     EXPECT_EQ(history.stack().count(), 0);
+}
+
+// A CR inside an entry would end its line at the next load, so every door into a list (add,
+// paste, edit, import) takes a line break inside an entry as the lone LF a line can keep.
+TEST(History, EntriesComeInAsAListFileCanHoldThem) {
+    EntryListModel model({"a"});
+    EntryHistory history(model);
+    history.append({"first\rsecond", "one\r\ntwo", "lone\nfeed"}, "Paste");
+    history.edit(0, "x\ry", "Edit");
+    EXPECT_EQ(model.stringList(), (QStringList{"x\ny", "first\nsecond", "one\ntwo", "lone\nfeed"}));
+    history.replaceAll(QStringList{"import\red"}, "Import");
+    EXPECT_EQ(model.stringList(), QStringList{"import\ned"});
+    QByteArray saved;
+    for (const QString& e : model.stringList()) saved += EncodeListEntry(e) + "\r\n";
+    EXPECT_EQ(SplitListFile(saved), model.stringList());
 }
 
 TEST(History, AChangeBehindItsBackForgetsTheSteps) {

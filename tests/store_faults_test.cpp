@@ -368,6 +368,27 @@ TEST_F(StoreFaults, ASecondCopyFindsTheFolderInUse) {
     EXPECT_EQ(second.otherPid, QCoreApplication::applicationPid());
 }
 
+// Whatever stands where the lock belongs is never opened: a named pipe or a device would block
+// the start for good.
+TEST_F(StoreFaults, SomethingOtherThanAFileWhereTheLockBelongsIsLeftAlone) {
+    const QString lock = path("Vorlund.lock");
+    const std::pair<const char*, std::function<bool()>> cases[] = {
+        {"named pipe", [&] { return ::mkfifo(QFile::encodeName(lock).constData(), 0600) == 0; }},
+        {"link to a device", [&] { return QFile::link("/dev/zero", lock); }},
+        {"folder", [&] { return QDir(dir_.path()).mkdir("Vorlund.lock"); }},
+        {"dangling link", [&] { return QFile::link(path("nowhere"), lock); }},
+    };
+    for (const auto& [name, make] : cases) {
+        ASSERT_TRUE(make()) << name;
+        const FolderLock got = store_.LockFolder();
+        EXPECT_TRUE(got.inTheWay) << name;
+        EXPECT_FALSE(got.lock) << name;
+        EXPECT_FALSE(got.heldByOther) << name;
+        ASSERT_TRUE(QFile::remove(lock) || QDir(lock).removeRecursively()) << name;
+    }
+    EXPECT_TRUE(store_.LockFolder().lock);
+}
+
 // A save killed at a random moment, again and again: each time the file on disk is byte for
 // byte the old roster or the new one, never a mix and never a stub.
 TEST_F(StoreFaults, KilledSavesLeaveTheOldOrTheNewFile) {
