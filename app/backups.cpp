@@ -74,7 +74,8 @@ void Backups::dropOldest(const QString& group, const QString& suffix) const {
     for (qsizetype i = kKept; i < versions.size(); ++i) QFile::remove(versions[i].path);
 }
 
-BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteArrayView bytes) const {
+BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteArrayView bytes,
+                            int mode) const {
     BackupOutcome out;
     const QString path = newVersionPath(group, suffix, out.error);
     if (path.isEmpty()) {
@@ -82,6 +83,7 @@ BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteAr
         return out;
     }
     SafeFileWriter file(path);
+    if (mode >= 0) file.setNewFileMode(unsigned(mode));
     if (!(file.open() && file.write(bytes) && file.commit())) {
         out.state = BackupOutcome::State::Failed;
         out.error =
@@ -122,7 +124,7 @@ BackupOutcome Backups::KeepFile(const QString& group, const QString& suffix, con
                         .arg(Shown(path), DescribeFileError(file.error ? file.error : EINVAL));
         return out;
     }
-    return Keep(group, suffix, file.bytes);
+    return Keep(group, suffix, file.bytes, ModeOfFile(path));
 }
 
 QList<BackupVersion> Backups::List(const QString& group, const QString& suffix) const {

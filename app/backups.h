@@ -42,7 +42,10 @@ public:
 
     // Keeps `bytes`, exactly, as the newest version of `group` ("Members", ".dat"), then lets
     // the oldest go beyond kKept.
-    BackupOutcome Keep(const QString& group, const QString& suffix, QByteArrayView bytes) const;
+    // A version is no more readable than what it keeps: `mode`, when given, are the permission
+    // bits of the file the bytes came from.
+    BackupOutcome Keep(const QString& group, const QString& suffix, QByteArrayView bytes,
+                       int mode = -1) const;
     // Keeps the file at `path` as it is now as the newest version of `group`. Where `mayLink`,
     // the version is a second name of the same file, which costs no reading and no room; that
     // holds only while nobody rewrites the file where it stands, so a save that rewrites in

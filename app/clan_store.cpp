@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -138,7 +139,10 @@ DamagedCopy KeepCopyBeside(const QString& file, const QByteArray& bytes) {
     const QString base = folder.filePath(stem + QDateTime::currentDateTime().toString("-yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 2; KindOfPath(copy) != PathKind::Missing; ++n) copy = base + QStringLiteral("-%1").arg(n);
-    if (const QString why = ReplaceFile(copy, bytes); !why.isEmpty()) return {false, {}, why};
+    SafeFileWriter writer(copy);
+    if (const int mode = ModeOfFile(file); mode >= 0) writer.setNewFileMode(unsigned(mode));
+    if (!(writer.open() && writer.write(bytes) && writer.commit()))
+        return {false, {}, WriterFailure(writer, copy)};
     return {true, copy, {}};
 }
 
@@ -350,7 +354,8 @@ StoreResult ClanStore::SaveNotes(const QString& text) const {
     const QString key = SettingsKey(QStringLiteral("Notes"), QStringLiteral("Text"));
     BackupOutcome backup;
     if (before.ok && !before.values.value(key).isEmpty() && before.values.value(key) != text) {
-        backup = backups().Keep(kNotesBackupGroup, kNotesBackupSuffix, before.values.value(key).toUtf8());
+        backup = backups().Keep(kNotesBackupGroup, kNotesBackupSuffix, before.values.value(key).toUtf8(),
+                                ModeOfFile(settingsFile_));
     }
     StoreResult result = WriteSetting(QStringLiteral("Notes"), QStringLiteral("Text"), text);
     result.backup = backup;
@@ -370,6 +375,7 @@ FolderLock ClanStore::LockFolder() const {
     lock->setStaleLockTime(0);
     if (lock->tryLock(0)) {
         result.lock = std::move(lock);
+        removeStaleTemporaries();
         return result;
     }
     if (lock->error() == QLockFile::LockFailedError) {
@@ -379,6 +385,24 @@ FolderLock ClanStore::LockFolder() const {
     }
     result.folderReadOnly = lock->error() == QLockFile::PermissionError;
     return result;
+}
+
+void ClanStore::removeStaleTemporaries() const {
+    // What a safe save leaves behind when it is killed before its rename: ".Members.dat.a1B2c3"
+    // beside the lists, the same beside each kept version. Only the holder of the folder's lock
+    // may take them, as no other copy can be saving here then; nobody else's files match.
+    static const QRegularExpression lists(QStringLiteral("^\\.(Members|ClanWars)\\.dat\\.[A-Za-z0-9]{6}$"));
+    static const QRegularExpression kept(
+        QStringLiteral("^\\.(Members|ClanWars|Notes)-\\d{8}-\\d{6}(-\\d+)?\\.(dat|txt)\\.[A-Za-z0-9]{6}$"));
+    const std::pair<QString, const QRegularExpression*> places[] = {{folder_, &lists},
+                                                                    {backups().folder(), &kept}};
+    for (const auto& [where, pattern] : places) {
+        const QDir dir(where);
+        for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+            if (pattern->match(name).hasMatch() && KindOfPath(dir.filePath(name)) == PathKind::RegularFile)
+                QFile::remove(dir.filePath(name));
+        }
+    }
 }
 
 bool ClanStore::CanRewriteInPlace(const QString& name) const {

@@ -151,10 +151,12 @@ public:
     // The time backups are named by; tests set their own.
     void SetClock(std::function<QDateTime()> clock) { clock_ = std::move(clock); }
 
-    // Marks the folder as in use by this copy of the program.
+    // Marks the folder as in use by this copy of the program. Once it is, the temporary files
+    // that saves killed half-way left in the folder are taken away.
     FolderLock LockFolder() const;
 
 private:
+    void removeStaleTemporaries() const;
     // Writes `count` entries, each put into the buffer in the code page by `appendEntry`.
     StoreResult saveEntries(const QString& fileName, qsizetype count,
                             const std::function<void(qsizetype, QByteArray&)>& appendEntry,

@@ -1,5 +1,7 @@
 #include "list_document.h"
 
+#include <QDir>
+
 #include "app/prompts.h"
 #include "std_controls.h"
 
@@ -100,10 +102,12 @@ std::optional<StoreResult> ListDocument::save() {
         if (!prompts_.question(
                 list_->window(),
                 tr("%1 has been changed on disk since Vorlund loaded or last saved it, perhaps by another "
-                   "copy of the program.\n\nReplace it with the %2 entries shown here? The changes made on "
-                   "disk will be lost.")
+                   "copy of the program.\n\nReplace it with the %2 entries shown here? The version on disk "
+                   "is "
+                   "first kept among the backups in %3, where \"Restore an earlier version…\" finds it.")
                     .arg(fileName_)
-                    .arg(lines.size()),
+                    .arg(lines.size())
+                    .arg(QDir::toNativeSeparators(store_.backups().folder())),
                 title)) {
             return std::nullopt;
         }

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <cstdio>
 #include <functional>
+#include <optional>
 #include <random>
 
 #include "app/clan_store.h"
@@ -387,6 +388,53 @@ TEST_F(StoreFaults, SomethingOtherThanAFileWhereTheLockBelongsIsLeftAlone) {
         ASSERT_TRUE(QFile::remove(lock) || QDir(lock).removeRecursively()) << name;
     }
     EXPECT_TRUE(store_.LockFolder().lock);
+}
+
+// A save killed before its rename leaves its temporary file; the copy that holds the folder
+// takes away those of its own saves once it holds it, and nothing else.
+TEST_F(StoreFaults, TemporariesOfKilledSavesGoOnceTheFolderIsHeld) {
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("backups"));
+    const QStringList ours = {".Members.dat.a1B2c3", ".ClanWars.dat.XXXXXX",
+                              "backups/.Members-20261214-093012.dat.Qw3rty",
+                              "backups/.Notes-20261214-093012-2.txt.abcdef"};
+    const QStringList others = {".Members.dat.toolong7",
+                                ".Members.dat",
+                                "Members.dat.a1B2c3",
+                                ".other.a1B2c3",
+                                "backups/.Members-2026.dat.a1B2c3",
+                                "backups/Members-20261214-093012.dat"};
+    for (const QString& name : ours + others) ASSERT_TRUE(WriteBytes(path(name), "x")) << name.toStdString();
+
+    std::optional<FolderLock> first = ClanStore(dir_.path()).LockFolder();
+    ASSERT_TRUE(first->lock);
+    // Those of the copy that holds the folder may be its saves under way.
+    const QStringList left = {".Members.dat.a1B2c3"};
+    ASSERT_TRUE(WriteBytes(path(left[0]), "x"));
+    EXPECT_TRUE(store_.LockFolder().heldByOther);
+    EXPECT_TRUE(QFile::exists(path(left[0])));
+    first.reset();
+
+    for (const QString& name : ours) ASSERT_TRUE(WriteBytes(path(name), "x")) << name.toStdString();
+    ASSERT_TRUE(store_.LockFolder().lock);
+    for (const QString& name : ours) EXPECT_FALSE(QFile::exists(path(name))) << name.toStdString();
+    for (const QString& name : others) EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
+}
+
+// A copy kept of the notes or of a damaged settings file is no more readable than the file.
+TEST_F(StoreFaults, CopiesAreNoMoreReadableThanWhatTheyCopy) {
+    const QString settings = path("Quelbax.conf");
+    ASSERT_TRUE(store_.WriteSetting("Notes", "Text", "private").ok);
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0600), 0);
+    const StoreResult notes = store_.SaveNotes("changed");
+    ASSERT_EQ(notes.backup.state, BackupOutcome::State::Kept);
+    EXPECT_EQ(ModeOfFile(notes.backup.path), 0600);
+
+    ASSERT_TRUE(WriteBytes(settings, "[Notes\n[Notes]\nText=kept\n"));
+    ASSERT_EQ(::chmod(QFile::encodeName(settings).constData(), 0640), 0);
+    const DamagedCopy copy = store_.KeepDamagedSettingsCopy();
+    ASSERT_TRUE(copy.ok);
+    ASSERT_FALSE(copy.path.isEmpty());
+    EXPECT_EQ(ModeOfFile(copy.path), 0640);
 }
 
 // A save killed at a random moment, again and again: each time the file on disk is byte for

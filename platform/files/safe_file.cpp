@@ -290,7 +290,9 @@ bool SafeFileWriter::open() {
         if ((why == EACCES || why == EPERM) && kind_ == PathKind::RegularFile) return openInPlace();
         return fail(why);
     }
-    const mode_t mode = kind_ == PathKind::RegularFile ? (st.st_mode & 07777) : NewFileMode();
+    const mode_t mode = kind_ == PathKind::RegularFile ? (st.st_mode & 07777)
+                        : newFileMode_ >= 0            ? mode_t(newFileMode_)
+                                                       : NewFileMode();
     if (::fchmod(fd_, mode) != 0) {
         // The new file keeps mkostemp's owner-only mode; the records are what matter.
     }
@@ -418,6 +420,12 @@ void SameBytesCheck::finish() {
     stamp_.size = offset_;
     stamp_.hash = hash_.value();
     buffer_ = QByteArray();
+}
+
+int ModeOfFile(const QString& path) {
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0) return -1;
+    return int(st.st_mode & 07777);
 }
 
 void SyncFolderOf(const QString& path) {

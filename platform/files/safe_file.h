@@ -95,6 +95,10 @@ public:
     SafeFileWriter(const SafeFileWriter&) = delete;
     SafeFileWriter& operator=(const SafeFileWriter&) = delete;
 
+    // The permission bits a file made anew gets, instead of what the user's umask allows: a copy
+    // takes those of what it copies. Call before open().
+    void setNewFileMode(unsigned mode) { newFileMode_ = int(mode & 07777); }
+
     bool open();
     bool write(QByteArrayView bytes);
     bool commit();
@@ -122,6 +126,7 @@ private:
     int fd_ = -1;
     int error_ = 0;
     PathKind kind_ = PathKind::Missing;
+    int newFileMode_ = -1;
     bool fileRefused_ = false;
     bool inPlace_ = false;
     QByteArray inPlaceBytes_;
@@ -165,6 +170,9 @@ private:
     ContentHash hash_;
     FileStamp stamp_;
 };
+
+// The permission bits of the file at `path`, links followed; -1 when there is none.
+int ModeOfFile(const QString& path);
 
 // Flushes the folder that holds `path` to disk, so that a name just made there survives a power
 // cut; a folder that cannot be flushed is left as it is.
