@@ -69,9 +69,12 @@ QString Backups::newVersionPath(const QString& group, const QString& suffix, QSt
     return path;
 }
 
-void Backups::dropOldest(const QString& group, const QString& suffix) const {
-    const QList<BackupVersion> versions = List(group, suffix);
-    for (qsizetype i = kKept; i < versions.size(); ++i) QFile::remove(versions[i].path);
+void Backups::dropOldest(const QString& group, const QString& suffix, const QString& kept) const {
+    // The version just kept stays whatever its name says: after the clock was set back, or
+    // records came from a machine whose clock ran ahead, it would sort as the oldest of all.
+    QList<BackupVersion> versions = List(group, suffix);
+    versions.removeIf([&](const BackupVersion& v) { return v.path == kept; });
+    for (qsizetype i = kKept - 1; i < versions.size(); ++i) QFile::remove(versions[i].path);
 }
 
 BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteArrayView bytes,
@@ -92,7 +95,7 @@ BackupOutcome Backups::Keep(const QString& group, const QString& suffix, QByteAr
     }
     out.state = BackupOutcome::State::Kept;
     out.path = path;
-    dropOldest(group, suffix);
+    dropOldest(group, suffix, path);
     return out;
 }
 
@@ -111,7 +114,7 @@ BackupOutcome Backups::KeepFile(const QString& group, const QString& suffix, con
             SyncFolderOf(version);
             out.state = BackupOutcome::State::Kept;
             out.path = version;
-            dropOldest(group, suffix);
+            dropOldest(group, suffix, version);
             return out;
         }
         // Another disk, or a file system without links: a copy will do.

@@ -59,7 +59,7 @@ private:
     // The path for a new version of `group`, with its folder made; empty, with `error` set,
     // when the folder cannot be had.
     QString newVersionPath(const QString& group, const QString& suffix, QString& error) const;
-    void dropOldest(const QString& group, const QString& suffix) const;
+    void dropOldest(const QString& group, const QString& suffix, const QString& kept) const;
 
     QString recordsFolder_;
     std::function<QDateTime()> clock_;

@@ -29,6 +29,13 @@ QString SettingsKey(const QString& section, const QString& key) {
     return section + QLatin1Char('/') + key;
 }
 
+// A value as the text it holds. Qt reads an unquoted value with commas in it, as a hand-typed
+// "Text=line one, line two" is, as a list, which would show as nothing at all.
+QString AsText(const QVariant& value) {
+    if (value.typeId() == QMetaType::QStringList) return value.toStringList().join(QStringLiteral(", "));
+    return value.toString();
+}
+
 QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
@@ -177,7 +184,7 @@ SettingsSnapshot ClanStore::ReadSettings() const {
     }
     snapshot.damaged = parsed.settings().status() == QSettings::FormatError;
     for (const QString& key : parsed.settings().allKeys()) {
-        snapshot.values.insert(key, parsed.settings().value(key).toString());
+        snapshot.values.insert(key, AsText(parsed.settings().value(key)));
     }
     return snapshot;
 }

@@ -138,6 +138,19 @@ TEST_F(BackupsTest, NotesSaveKeepsTheNotesItReplacesAsUtf8) {
     EXPECT_EQ(store_.ReadSetting("Notes", "Text"), "peace");
 }
 
+// After the clock was set back, the version just kept sorts as the oldest by its name; it is
+// kept all the same, and the oldest other one goes instead.
+TEST_F(BackupsTest, AVersionJustKeptStaysWhateverTheClockSaid) {
+    for (int i = 0; i < Backups::kKept; ++i)
+        ASSERT_EQ(store_.backups().Keep("Members", ".dat", "v").state, BackupOutcome::State::Kept);
+    store_.SetClock([] { return QDateTime(QDate(2020, 1, 1), QTime(0, 0)); });
+    const BackupOutcome kept = store_.backups().Keep("Members", ".dat", "after the clock went back");
+    ASSERT_EQ(kept.state, BackupOutcome::State::Kept);
+    EXPECT_EQ(ReadBytes(kept.path), "after the clock went back");
+    EXPECT_EQ(backupNames().size(), Backups::kKept);
+    EXPECT_FALSE(backupNames().contains("Members-20261214-093012.dat"));  // the oldest before it
+}
+
 // The version a save keeps costs no second read where it can be a second name of the replaced
 // file; a save that rewrites the file where it stands must keep a copy instead, or the version
 // would change with it.

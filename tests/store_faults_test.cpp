@@ -420,6 +420,12 @@ TEST_F(StoreFaults, TemporariesOfKilledSavesGoOnceTheFolderIsHeld) {
     for (const QString& name : others) EXPECT_TRUE(QFile::exists(path(name))) << name.toStdString();
 }
 
+// A hand-typed value with commas in it reads as the text it holds, not as nothing.
+TEST_F(StoreFaults, AValueWithCommasReadsAsItsText) {
+    ASSERT_TRUE(WriteBytes(path("Quelbax.conf"), "[Notes]\nText=line one, line two\n"));
+    EXPECT_EQ(store_.ReadSetting("Notes", "Text"), "line one, line two");
+}
+
 // A copy kept of the notes or of a damaged settings file is no more readable than the file.
 TEST_F(StoreFaults, CopiesAreNoMoreReadableThanWhatTheyCopy) {
     const QString settings = path("Quelbax.conf");
