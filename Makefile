@@ -30,14 +30,21 @@ run: build
 test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
+# The folders reach the script through its environment, never through a shell line, so a quote
+# or a $(...) in a path is only part of the path.
+install: export BUILD := $(BUILD)
+install: export PREFIX := $(PREFIX)
+install: export DATA_HOME := $(DATA_HOME)
+install: export DESTDIR := $(DESTDIR)
 install: build
-	@BUILD="$(BUILD)" PREFIX="$(PREFIX)" DATA_HOME="$(DATA_HOME)" DESTDIR="$(DESTDIR)" \
-		bash scripts/user-install.sh install
+	@bash scripts/user-install.sh install
 
 # Takes away what `make install` put there; the records beside the program stay.
+uninstall: export PREFIX := $(PREFIX)
+uninstall: export DATA_HOME := $(DATA_HOME)
+uninstall: export DESTDIR := $(DESTDIR)
 uninstall:
-	@PREFIX="$(PREFIX)" DATA_HOME="$(DATA_HOME)" DESTDIR="$(DESTDIR)" \
-		bash scripts/user-install.sh uninstall
+	@bash scripts/user-install.sh uninstall
 
 # The whole project and every test built with clang under the address and undefined-behaviour
 # sanitizers, in a build folder of its own, then the whole suite run under them.

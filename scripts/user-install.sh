@@ -65,12 +65,19 @@ install)
 uninstall)
     # The program folder also holds the user's records (Members.dat, ClanWars.dat): only our own
     # files go, and a folder goes only once it is empty. The lock a running copy holds on that
-    # folder is ours too; one left by a copy that was killed would otherwise keep it forever.
+    # folder is ours too; one left by a copy that was killed would otherwise keep it forever, but
+    # one a copy still running holds stays.
     for f in "${desktop_files[@]}"; do
         rm -f -- "$staged_data/$f" "$staged_prefix/share/$f"
     done
-    rm -f -- "$staged_prefix/bin/vorlund" "$staged_prefix/bin/Vorlund.lock" \
-        "$staged_prefix/share/metainfo/$id.metainfo.xml"
+    rm -f -- "$staged_prefix/bin/vorlund" "$staged_prefix/share/metainfo/$id.metainfo.xml"
+    # A copy still running keeps its lock, so that a second copy still knows of it.
+    lock="$staged_prefix/bin/Vorlund.lock"
+    if [ -f "$lock" ] && pid=$(head -n 1 -- "$lock") && [[ $pid =~ ^[0-9]+$ ]] && kill -0 "$pid" 2>/dev/null; then
+        echo "Vorlund is still running (process $pid); its lock $lock stays until it ends"
+    elif [ -f "$lock" ] || [ -L "$lock" ]; then
+        rm -f -- "$lock"
+    fi
     for d in "${sizes[@]}" scalable; do prune "$staged_prefix/share/icons/hicolor/$d/apps"; done
     prune "$staged_prefix/share/applications"
     prune "$staged_prefix/share/metainfo"

@@ -74,11 +74,21 @@ BUILD="$build" PREFIX=/opt/vorlund DATA_HOME=/usr/share DESTDIR="$stage" \
 grep -qx "Exec=/opt/vorlund/bin/vorlund" "$stage/usr/share/applications/$id.desktop" ||
     fail "the staged entry runs $(grep '^Exec=' "$stage/usr/share/applications/$id.desktop")"
 
-# Taken away again, only the records the user kept beside the program are left.
+# Taken away again, only the records the user kept beside the program are left; the lock of a
+# copy still running stays until it ends.
 printf 'Name: Alice | Rank: \r\n' >"$prefix/bin/Members.dat"
+sleep 300 &
+running=$!
+printf '%s\nvorlund\nhost\n' "$running" >"$prefix/bin/Vorlund.lock"
 PREFIX="$prefix" DATA_HOME="$data" DESTDIR="" \
     bash "$src/scripts/user-install.sh" uninstall >"$work/uninstall.log" 2>&1 ||
     { cat "$work/uninstall.log"; fail "the uninstall failed"; }
+[ -f "$prefix/bin/Vorlund.lock" ] || fail "the uninstall took the lock of a running copy"
+kill "$running"
+wait "$running" 2>/dev/null || true
+PREFIX="$prefix" DATA_HOME="$data" DESTDIR="" \
+    bash "$src/scripts/user-install.sh" uninstall >"$work/uninstall.log" 2>&1 ||
+    { cat "$work/uninstall.log"; fail "the second uninstall failed"; }
 left=$(cd "$prefix" && find . -type f)
 [ "$left" = "./bin/Members.dat" ] || fail "after the uninstall the prefix holds: $left"
 ours=$(find "$data" -name "$id.*")
