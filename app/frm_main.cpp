@@ -286,20 +286,20 @@ bool frmMain::mayClose() {
     return false;
 }
 
-StoreResult frmMain::saveClanName() {
-    const QString text = txtClanName->Text();
-    const StoreResult r = store_.WriteSetting("General", "Clan Name", text);
-    if (r.ok) savedClanName_ = text;
+StoreResult frmMain::saveGeneral(const QString& key, const TextBox* box, QString& saved) {
+    const QString text = box->Text();
+    const StoreResult r = store_.WriteSetting(QStringLiteral("General"), key, text);
+    if (r.ok) saved = text;
     updateModified();
     return r;
 }
 
+StoreResult frmMain::saveClanName() {
+    return saveGeneral(QStringLiteral("Clan Name"), txtClanName, savedClanName_);
+}
+
 StoreResult frmMain::saveClanTag() {
-    const QString text = txtCLanTag->Text();
-    const StoreResult r = store_.WriteSetting("General", "Clan Tag", text);
-    if (r.ok) savedClanTag_ = text;
-    updateModified();
-    return r;
+    return saveGeneral(QStringLiteral("Clan Tag"), txtCLanTag, savedClanTag_);
 }
 
 std::optional<frmMain::MembersSaved> frmMain::saveMembers() {

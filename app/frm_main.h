@@ -59,6 +59,8 @@ private:
     void updateModified();
 
     // Each group's save, through the store, taking what it saved as the group's unchanged state.
+    // An entry of section "General" from its box.
+    StoreResult saveGeneral(const QString& key, const TextBox* box, QString& saved);
     StoreResult saveClanName();
     StoreResult saveClanTag();
     // The list, then the rank tags; nothing when the user would not have the file replaced.
