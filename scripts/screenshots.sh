@@ -14,7 +14,7 @@ xvfb_pid=""
 app_pid=""
 cleanup() {
     [ -n "$app_pid" ] && kill "$app_pid" 2>/dev/null || true
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if declare -F stop_xvfb >/dev/null; then stop_xvfb; fi
     rm -rf "$work"
 }
 trap cleanup EXIT

@@ -16,3 +16,13 @@ start_xvfb() {
     [ -s "$work/display" ] || { echo "Xvfb did not start"; cat "$work/xvfb.log"; return 1; }
     export DISPLAY=":$(cat "$work/display")"
 }
+
+# stop_xvfb ends the server started by start_xvfb and waits until it is gone: a server still
+# exiting removes its socket after a new one on the same display number has made it, and the
+# next program started there finds no display.
+stop_xvfb() {
+    [ -n "${xvfb_pid:-}" ] || return 0
+    kill "$xvfb_pid" 2>/dev/null || true
+    wait "$xvfb_pid" 2>/dev/null || true
+    xvfb_pid=""
+}

@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 work=$(mktemp -d)
 xvfb_pid=""
 cleanup() {
-    [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+    if declare -F stop_xvfb >/dev/null; then stop_xvfb; fi
     rm -rf "$work"
 }
 trap cleanup EXIT
@@ -31,7 +31,13 @@ export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dbus-run-session -- bash -c '
     "$1" --launch-immediately >/dev/null 2>&1 &
     launcher_pid=$!
-    sleep 0.5
+    # Qt asks for the accessibility bus once, as the program starts: wait until it answers, or a
+    # slow start leaves the program off the bus for good.
+    for _ in $(seq 1 100); do
+        dbus-send --session --dest=org.a11y.Bus --print-reply /org/a11y/bus org.a11y.Bus.GetAddress \
+            >/dev/null 2>&1 && break
+        sleep 0.1
+    done
     /usr/bin/python3 "$2" "$3"
     rc=$?
     kill $launcher_pid 2>/dev/null || true
