@@ -3,6 +3,7 @@
 #include <csv.h>
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <vector>
 
 #include "codepage.h"
@@ -92,19 +93,61 @@ char GuessSeparator(QByteArrayView bytes) {
     return ',';
 }
 
-// The file's text as UTF-8 bytes, and whether it could be taken as text at all.
-QByteArray AsUtf8(QByteArrayView bytes) {
+// UTF-8 bytes as text, a byte-order mark at their start kept: a cell may begin with one.
+QString Utf8Text(QByteArrayView bytes) {
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return utf8.decode(bytes);
+}
+
+// Whether bytes are UTF-8. Qt 6.4's decoder does not always flag a bad sequence, but it always
+// replaces it, so a replacement character the bytes did not spell out gives it away.
+bool IsUtf8(QByteArrayView bytes) {
+    return !QString::fromUtf8(bytes).contains(QChar::ReplacementCharacter) || bytes.contains("\xEF\xBF\xBD");
+}
+
+// The line holding the first bytes that are not UTF-8, counted as the reader counts lines.
+int FirstNonUtf8Line(QByteArrayView bytes) {
+    int line = 1;
+    qsizetype at = 0;
+    while (at < bytes.size()) {
+        qsizetype end = at;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n') ++end;
+        if (!IsUtf8(bytes.sliced(at, end - at))) return line;
+        if (end < bytes.size())
+            end += (bytes[end] == '\r' && end + 1 < bytes.size() && bytes[end + 1] == '\n') ? 2 : 1;
+        at = end;
+        ++line;
+    }
+    return 1;
+}
+
+// The file's text as UTF-8 bytes, and, where it was not UTF-8, what it was taken as and why.
+QByteArray AsUtf8(QByteArrayView bytes, QString& note) {
     if (bytes.startsWith(kUtf8Bom)) return bytes.sliced(3).toByteArray();
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
-        QStringDecoder utf16(QStringConverter::Utf16, QStringConverter::Flag::ConvertInitialBom);
-        return QString(utf16.decode(bytes)).toUtf8();
+        const bool little = bytes.startsWith("\xFF\xFE");
+        QStringDecoder utf16(little ? QStringConverter::Utf16LE : QStringConverter::Utf16BE,
+                             QStringConverter::Flag::ConvertInitialBom);
+        return QString(utf16.decode(bytes.sliced(2))).toUtf8();
     }
-    // Qt 6.4's decoder does not always flag a bad sequence, but it always replaces it.
-    const QString text = QString::fromUtf8(bytes);
-    if (!text.contains(QChar::ReplacementCharacter) || bytes.contains("\xEF\xBF\xBD"))
-        return bytes.toByteArray();
+    if (IsUtf8(bytes)) return bytes.toByteArray();
     // Not UTF-8: a spreadsheet saving for this desktop's code page.
+    note = QStringLiteral(
+               "The file is not UTF-8 (line %1 holds bytes UTF-8 cannot), so it was read as "
+               "windows-1252.")
+               .arg(FirstNonUtf8Line(bytes));
     return DecodeAnsi(bytes).toUtf8();
+}
+
+// The first NUL byte outside a quoted field, or -1: inside quotes it is a character of an
+// entry, as our own export writes one; outside it is a file that is no text.
+qsizetype NulOutsideQuotes(QByteArrayView bytes) {
+    bool quoted = false;
+    for (qsizetype i = 0; i < bytes.size(); ++i) {
+        if (bytes[i] == '"') quoted = !quoted;
+        if (bytes[i] == '\0' && !quoted) return i;
+    }
+    return -1;
 }
 
 QString Key(const QByteArray& header) {
@@ -144,8 +187,8 @@ QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringLis
 
 CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank) {
     CsvImport result;
-    const QByteArray bytes = AsUtf8(raw);
-    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0) {
+    const QByteArray bytes = AsUtf8(raw, result.note);
+    if (const qsizetype nul = NulOutsideQuotes(bytes); nul >= 0) {
         // Lines end as the reader ends them: at LF, CR LF or a lone CR.
         const QByteArrayView before = QByteArrayView(bytes).first(nul);
         const int line = int(before.count('\n') + before.count('\r') - before.count("\r\n")) + 1;
@@ -159,6 +202,9 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
     csv_init(&parser, CSV_STRICT | CSV_STRICT_FINI | CSV_EMPTY_IS_NULL);
     csv_set_delim(&parser, static_cast<unsigned char>(result.separator));
     csv_set_space_func(&parser, IsNeverSpace);
+    // libcsv grows its field buffer by this much at a time: by its own 128 bytes, a field of ten
+    // megabytes would be copied some eighty thousand times.
+    csv_set_blk_size(&parser, 1 << 20);
     Reader reader;
     // Fed a line at a time, so that a fault can be named by its line.
     bool failed = false;
@@ -211,14 +257,14 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
         // The Entry column wins, even empty, unless the row was filled in by hand with only a name.
         const Field* e = field(row, entryCol);
         const Field* n = field(row, nameCol);
-        const QString name = n ? UnguardedCell(QString::fromUtf8(n->bytes)).trimmed() : QString();
+        const QString name = n ? UnguardedCell(Utf8Text(n->bytes)).trimmed() : QString();
         if (e && e->present && (!e->bytes.isEmpty() || name.isEmpty())) {
-            result.entries.append(UnguardedCell(QString::fromUtf8(e->bytes)));
+            result.entries.append(UnguardedCell(Utf8Text(e->bytes)));
             continue;
         }
         if (name.isEmpty()) continue;
         const Field* s = field(row, secondCol);
-        const QString second = s ? UnguardedCell(QString::fromUtf8(s->bytes)).trimmed() : QString();
+        const QString second = s ? UnguardedCell(Utf8Text(s->bytes)).trimmed() : QString();
         if (kind == ListKind::Members) {
             result.entries.append(MemberEntryText({name, secondCol >= 0 ? second : chosenRank}));
         } else {

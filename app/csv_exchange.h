@@ -24,12 +24,16 @@ struct CsvImport {
     QString error;
     QStringList entries;
     char separator = ',';
+    // How the file's text was taken, where that was not UTF-8 as it stands ("read as
+    // windows-1252, because..."), for the preview to say.
+    QString note;
 };
 
 // Reads our own export (its Entry column taken exactly as it stands) or a spreadsheet's CSV
 // with a Name column (members: and perhaps Rank; clan wars: Clan Name and perhaps Clan Tag):
-// comma, semicolon or tab separated, UTF-8 with or without a byte-order mark, UTF-16 with one,
-// or else the 8-bit code page. A member row without a rank column gets `chosenRank`.
+// comma, semicolon or tab separated, UTF-8 with or without a byte-order mark, UTF-16 of either
+// byte order with one, or else the 8-bit code page (said in `note`). A member row without a rank column gets
+// `chosenRank`.
 CsvImport ImportCsv(QByteArrayView bytes, ListKind kind, const QString& chosenRank = {});
 
 }  // namespace vl

@@ -20,7 +20,7 @@ QString ImportDialog::AsStored(const QString& entry) {
 }
 
 ImportDialog::ImportDialog(const QString& fileName, const QString& what, const QString& listFile,
-                           const QStringList& entries, QWidget* parent)
+                           const QStringList& entries, const QString& note, QWidget* parent)
     : QDialog(parent) {
     setObjectName(QStringLiteral("importDialog"));
     setWindowTitle(tr("Import"));
@@ -47,15 +47,16 @@ ImportDialog::ImportDialog(const QString& fileName, const QString& what, const Q
         preview_->addItem(stored);
     }
 
-    auto* note = new QLabel(this);
-    note->setWordWrap(true);
+    auto* noteLabel = new QLabel(this);
+    noteLabel->setWordWrap(true);
     QString text =
         tr("Append adds them after the entries the list holds; Replace puts them in place of every "
            "entry. Undo takes either back, and nothing is written until you press Save.");
     if (changed) {
         text.prepend(tr("Characters %1 cannot hold are shown as they will be stored.\n").arg(listFile));
     }
-    note->setText(text);
+    if (!note.isEmpty()) text.prepend(note + QLatin1Char('\n'));
+    noteLabel->setText(text);
 
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     append_ = buttons->addButton(tr("&Append"), QDialogButtonBox::AcceptRole);
@@ -69,7 +70,7 @@ ImportDialog::ImportDialog(const QString& fileName, const QString& what, const Q
     layout->addWidget(intro);
     layout->addWidget(firstTitle);
     layout->addWidget(preview_);
-    layout->addWidget(note);
+    layout->addWidget(noteLabel);
     layout->addWidget(buttons);
     resize(520, 380);
 }

@@ -17,8 +17,9 @@ class ImportDialog : public QDialog {
 public:
     enum Choice { Cancelled = 0, Append, Replace };
 
+    // `note` says how the file's text was taken, where that needs saying.
     ImportDialog(const QString& fileName, const QString& what, const QString& listFile,
-                 const QStringList& entries, QWidget* parent);
+                 const QStringList& entries, const QString& note, QWidget* parent);
 
     QListWidget* previewList() const { return preview_; }
     QPushButton* appendButton() const { return append_; }

@@ -98,7 +98,8 @@ bool ListExchange::importFrom(const QString& path) {
     }
 
     delete importDialog_;
-    importDialog_ = new ImportDialog(path, document_.what(), document_.fileName(), read.entries, window());
+    importDialog_ =
+        new ImportDialog(path, document_.what(), document_.fileName(), read.entries, read.note, window());
     importDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(importDialog_, &QObject::destroyed, this, [this] { importDialog_ = nullptr; });
     connect(importDialog_, &QDialog::finished, this, [this, entries = read.entries](int choice) {

@@ -11,7 +11,7 @@ cd "$(dirname "$0")/.."
 build=${FUZZ_BUILD:-build-fuzz}
 seconds=${FUZZ_SECONDS:-60}
 jobs=${JOBS:-$(nproc)}
-targets=(line_file property_bag form_design controls)
+targets=(line_file property_bag form_design controls csv)
 # libFuzzer looks for leaks after every input that allocated more than it freed, which Qt's
 # caches make most inputs of the control driver do; that check cost two thirds of its runs. There
 # the sanitizer's check at exit covers leaks instead, without naming the input.

@@ -77,6 +77,9 @@ TEST(CsvExchange, AwkwardEntriesComeBackExactly) {
         "'plain apostrophe",
         "-=Slayer=-",
         "@SUM(A1)",
+        QString("a NUL") + QChar(0) + "inside",  // a list file can hold one
+        QString(QChar(0xFEFF)) + "starts with a byte-order mark",
+        u"李小龙 🔥"_qs,
     };
     // What a list file cannot hold, a CR LF inside an entry, comes back as the lone line feed it
     // can; everything else exactly.
@@ -114,6 +117,11 @@ TEST(CsvExchange, SpreadsheetFilesComeInByTheirNameColumn) {
          ListKind::Members,
          utf16("Name\tRank\r\nŁukasz\t[K]\r\n"),
          {"Name: Łukasz | Rank: [K]"}},
+        {"UTF-16 big-endian with its mark",
+         ListKind::Members,
+         QByteArray(QStringEncoder(QStringConverter::Utf16BE, QStringConverter::Flag::WriteBom)
+                        .encode(u"Name\tRank\r\nŁukasz\t[K]\r\n"_qs)),
+         {"Name: Łukasz | Rank: [K]"}},
         {"a name typed under our own export",
          ListKind::Members,
          "Name,Rank,Entry\r\nAnn,[K],\r\n,,\"kept\"\r\n",
@@ -132,7 +140,23 @@ TEST(CsvExchange, SpreadsheetFilesComeInByTheirNameColumn) {
         const CsvImport r = ImportCsv(c.file, c.kind, "[P]");
         ASSERT_TRUE(r.ok) << r.error.toStdString();
         EXPECT_EQ(r.entries, c.entries);
+        // Only a file that was not UTF-8 has its reading explained.
+        EXPECT_EQ(r.note.isEmpty(), QByteArray(c.name) != "the 8-bit code page") << r.note.toStdString();
     }
+    // One byte that UTF-8 cannot hold makes the whole file windows-1252, and the note says where.
+    const CsvImport mixed = ImportCsv("Name\nJos\xC3\xA9\nRen\xE9\n", ListKind::Members, "[P]");
+    ASSERT_TRUE(mixed.ok);
+    EXPECT_EQ(mixed.entries[0], QString::fromUtf8("Name: Jos\xC3\x83\xC2\xA9 | Rank: [P]"));
+    EXPECT_TRUE(mixed.note.contains("line 3")) << mixed.note.toStdString();
+}
+
+// A field of many megabytes comes in whole, without the reader copying it over and over.
+TEST(CsvExchange, AHugeFieldComesInWhole) {
+    const QByteArray name(10 * 1024 * 1024, 'x');
+    const CsvImport r = ImportCsv("Name\n\"" + name + "\"\n", ListKind::ClanWars);
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    ASSERT_EQ(r.entries.size(), 1);
+    EXPECT_EQ(r.entries[0].size(), name.size() + QString("Clan Name:  | Clan Tag: ").size());
 }
 
 TEST(CsvExchange, BrokenFilesAreRefusedNamingTheLine) {
