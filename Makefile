@@ -31,7 +31,7 @@ test: build
 	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
 
 # The folders reach the script through its environment, never through a shell line, so a quote
-# or a $(...) in a path is only part of the path.
+# or a $(...) in a path stays a character of the path.
 install: export BUILD := $(BUILD)
 install: export PREFIX := $(PREFIX)
 install: export DATA_HOME := $(DATA_HOME)

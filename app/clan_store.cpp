@@ -127,9 +127,11 @@ QString WriterFailure(const SafeFileWriter& file, const QString& path) {
     return QStringLiteral("%1 could not be written (%2); the previous file was kept.").arg(shown, why);
 }
 
-// Writes `bytes` over `path` through the safe writer; an empty string on success.
-QString ReplaceFile(const QString& path, QByteArrayView bytes) {
+// Writes `bytes` over `path` through the safe writer; an empty string on success. A file made
+// anew gets `newMode` as its permission bits, where one is given.
+QString ReplaceFile(const QString& path, QByteArrayView bytes, int newMode = -1) {
     SafeFileWriter file(path);
+    if (newMode >= 0) file.setNewFileMode(unsigned(newMode));
     if (file.open() && file.write(bytes) && file.commit()) return {};
     return WriterFailure(file, path);
 }
@@ -146,10 +148,8 @@ DamagedCopy KeepCopyBeside(const QString& file, const QByteArray& bytes) {
     const QString base = folder.filePath(stem + QDateTime::currentDateTime().toString("-yyyyMMdd-HHmmss"));
     QString copy = base;
     for (int n = 2; KindOfPath(copy) != PathKind::Missing; ++n) copy = base + QStringLiteral("-%1").arg(n);
-    SafeFileWriter writer(copy);
-    if (const int mode = ModeOfFile(file); mode >= 0) writer.setNewFileMode(unsigned(mode));
-    if (!(writer.open() && writer.write(bytes) && writer.commit()))
-        return {false, {}, WriterFailure(writer, copy)};
+    if (const QString why = ReplaceFile(copy, bytes, ModeOfFile(file)); !why.isEmpty())
+        return {false, {}, why};
     return {true, copy, {}};
 }
 
@@ -320,8 +320,8 @@ StoreResult ClanStore::saveEntries(const QString& fileName, qsizetype count,
                              old.add(slice);
                              return file.write(slice);
                          });
-    old.finish();
-
+    // Only a caller that loaded a version needs the old file's stamp, and so the rest of it read.
+    if (expected) old.finish();
     if (expected && !old.stamp().sameVersionAs(*expected)) {
         file.cancel();
         StoreResult changed = StoreResult::Failure(

@@ -31,7 +31,7 @@ frmMain::frmMain(ClanStore store, Prompts& prompts)
 }
 
 frmMain::~frmMain() {
-    // The controls go after this window's own part, and must not call back into it on the way.
+    // The controls go after this window's own members, and must not call back into it on the way.
     for (ListDocument* list : {members_, clanWars_}) {
         if (list) list->disconnect(this);
     }
@@ -66,7 +66,6 @@ void frmMain::wireControls() {
     onClick("cmdSaveNotes", &frmMain::cmdSaveNotes_Click);
     onClick("cmdExit", &frmMain::cmdExit_Click);
     for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::RefillRanks);
-    connect(SSTab1, &TabControl::Click, this, &frmMain::SSTab1_Click);
 }
 
 void frmMain::OnLoad() {
@@ -327,10 +326,6 @@ void frmMain::RefillRanks() {
     txtAddMemberClanTag->Clear();
     for (TextBox* box : rankBoxes) txtAddMemberClanTag->AddItem(box->Text());
     txtAddMemberClanTag->SetListIndex(-1);
-}
-
-void frmMain::SSTab1_Click(int previousTab) {
-    if (previousTab == kMembersTab) setMemberCount(lstMembers->ListCount());
 }
 
 void frmMain::setMemberCount(int n) {

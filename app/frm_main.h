@@ -40,7 +40,6 @@ protected:
 private:
     void wireControls();
     void RefillRanks();
-    void SSTab1_Click(int previousTab);
     void cmdAddMember_Click();
     void cmdDelMember_Click();
     void cmdSaveMembers_Click();

@@ -237,13 +237,13 @@ void TipWindow::Unpop() {
 // Layout, placement and painting
 
 void TipWindow::layOut(const QPoint& globalPos) {
-    layOutParts();
+    layOutContent();
     placeFor(globalPos);
     paintBody();
     update();
 }
 
-void TipWindow::layOutParts() {
+void TipWindow::layOutContent() {
     const TipMetrics& m = isBalloon() ? kBalloon : kPlain;
     const QFontMetrics textFm(QToolTip::font());
     const QFontMetrics titleFm(TitleFont());

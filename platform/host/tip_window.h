@@ -100,12 +100,14 @@ protected:
 private:
     void toolPointerAt(const QPoint& local, const QPoint& global);
     bool inToolRect(const QPoint& local) const;
-    // Lays the tip out afresh for the pointer at `globalPos`: its parts, its place and its picture.
+    // Lays the tip out afresh for the pointer at `globalPos`: its content, its place and its
+    // picture.
     void layOut(const QPoint& globalPos);
-    // The parts' rectangles from the top left of the content, the body's size and the window's.
-    void layOutParts();
+    // Where the icon, title and text stand from the top left of the content, the body's size and
+    // the window's.
+    void layOutContent();
     // Where the window goes for the pointer at `globalPos`, kept on the pointer's screen; where
-    // the body and its stem sit in the window, and the parts with the body.
+    // the body and its stem sit in the window, and the icon, title and text with the body.
     void placeFor(const QPoint& globalPos);
     // The picture behind the words (frame, stem and icon) and the window's shape from it.
     void paintBody();
