@@ -12,7 +12,10 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QStringDecoder>
+#include <QStringTokenizer>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <optional>
@@ -85,6 +88,36 @@ private:
     QString error_;
     std::optional<QSettings> settings_;  // after dir_, so that it is gone before the folder is
 };
+
+// Whether rewriting the file Qt parsed from `bytes` would lose anything it holds. Qt reports a
+// format error for a broken section header only; stray bytes, a line without "=", a comment, a
+// second value for a key and a value of a type it does not know it skips without a word, and
+// its rewrite keeps only what it understood.
+bool RewriteWouldDrop(QByteArrayView bytes, QSettings& parsed) {
+    if (parsed.status() == QSettings::FormatError || bytes.contains('\0')) return true;
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    if (utf8.hasError()) return true;
+    qsizetype keyLines = 0;
+    for (QStringView line : QStringTokenizer(text, u'\n')) {
+        for (QStringView part : QStringTokenizer(line, u'\r')) {
+            const QStringView trimmed = part.trimmed();
+            if (trimmed.isEmpty() || trimmed.startsWith(u'[')) continue;
+            if (!trimmed.contains(u'=')) return true;
+            ++keyLines;
+        }
+    }
+    const QStringList keys = parsed.allKeys();
+    if (keyLines != keys.size()) return true;
+    // A value Qt could not read comes back as "@Invalid()"; only one that already said so is kept.
+    const qsizetype invalid = std::count_if(keys.begin(), keys.end(),
+                                            [&](const QString& key) { return !parsed.value(key).isValid(); });
+    static const QRegularExpression saidInvalid(QStringLiteral("=\\s*@Invalid\\(\\)\\s*$"),
+                                                QRegularExpression::MultilineOption);
+    qsizetype already = 0;
+    for (auto it = saidInvalid.globalMatch(text); it.hasNext(); it.next()) ++already;
+    return invalid > already;
+}
 
 QString UnreadableReason(const FileReadResult& r, const QString& path) {
     switch (r.kind) {
@@ -182,7 +215,7 @@ SettingsSnapshot ClanStore::ReadSettings() const {
         snapshot.error = QStringLiteral("%1 could not be read: %2").arg(Shown(settingsFile_), parsed.error());
         return snapshot;
     }
-    snapshot.damaged = parsed.settings().status() == QSettings::FormatError;
+    snapshot.damaged = RewriteWouldDrop(file.bytes, parsed.settings());
     for (const QString& key : parsed.settings().allKeys()) {
         snapshot.values.insert(key, AsText(parsed.settings().value(key)));
     }
@@ -217,7 +250,7 @@ StoreResult ClanStore::WriteSettings(const QList<SettingEntry>& entries) const {
                 QStringLiteral("The new settings could not be prepared: %1. %2 was left as it was.")
                     .arg(draft.error(), where));
         }
-        if (draft.settings().status() == QSettings::FormatError) {
+        if (RewriteWouldDrop(old.bytes, draft.settings())) {
             // The very bytes this save rewrites, not a second read that another writer could change.
             const DamagedCopy copy = KeepCopyBeside(settingsFile_, old.bytes);
             if (!copy.ok) {
@@ -255,7 +288,7 @@ DamagedCopy ClanStore::KeepDamagedSettingsCopy() const {
     {
         PrivateSettings parsed(file.bytes);
         if (!parsed.ok()) return {false, {}, parsed.error()};
-        if (parsed.settings().status() != QSettings::FormatError) return {};
+        if (!RewriteWouldDrop(file.bytes, parsed.settings())) return {};
     }
     return KeepCopyBeside(settingsFile_, file.bytes);
 }

@@ -234,6 +234,45 @@ TEST_F(StoreFaults, DamagedSettingsAreCopiedBeforeTheyAreRewritten) {
     EXPECT_EQ(QDir(dir_.path()).entryList({"Quelbax.conf.damaged*"}).size(), 1);
 }
 
+// Damage Qt reads without reporting a format error: what its rewrite would drop is kept aside
+// first, and a file it rewrites whole gets no copy.
+TEST_F(StoreFaults, SettingsARewriteWouldDropAreCopiedFirst) {
+    struct Case {
+        const char* name;
+        QByteArray bytes;
+        bool dropped;
+    };
+    const Case cases[] = {
+        {"NUL bytes", QByteArray(64, '\0'), true},
+        {"binary garbage", QByteArray("\x89PNG\r\n\x1a\n\xff\xfe\x01garbage"), true},
+        {"a line without =", "[Notes]\nText=kept\nhand typed line\n", true},
+        {"NULs before a header", QByteArray("[Notes]\nText=kept\n\0\0[Members]\n1=[A]\n", 26), true},
+        {"an unknown variant", "[Notes]\nText=@Variant(\\0\\0\\0\\x7f\\0\\0\\0\\x3Foo)\n", true},
+        {"a key given twice", "[General]\nClan%20Tag=[A]\nClan%20Tag=[B]\n", true},
+        {"a comment", "; written by hand\n[General]\nClan%20Tag=[A]\n", true},
+        {"invalid UTF-8", "[General]\nClan%20Name=Jos\xe9\n", true},
+        {"as Qt writes it", "[General]\nClan%20Name=Wolves\n\n[Notes]\nText=a\\r\\nb\n", false},
+        {"typed with spaces and CR LF", "[General]\r\nClan%20Tag = [W]\r\n\r\n", false},
+        {"a comma in the notes", "[Notes]\nText=line one, line two\n", false},
+        {"empty", "", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const QString& name : QDir(dir_.path()).entryList({"Quelbax.conf*"})) QFile::remove(path(name));
+        ASSERT_TRUE(WriteBytes(path("Quelbax.conf"), c.bytes));
+        EXPECT_EQ(store_.ReadSettings().damaged, c.dropped);
+        const StoreResult saved = store_.WriteSetting("General", "Clan Name", "Wolves");
+        EXPECT_TRUE(saved.ok) << saved.error.toStdString();
+        const QStringList copies = QDir(dir_.path()).entryList({"Quelbax.conf.damaged*"});
+        ASSERT_EQ(copies.size(), c.dropped ? 1 : 0);
+        if (c.dropped) {
+            EXPECT_EQ(ReadBytes(path(copies[0])), c.bytes);
+        }
+        EXPECT_EQ(store_.ReadSetting("General", "Clan Name"), "Wolves");
+        EXPECT_FALSE(store_.ReadSettings().damaged);
+    }
+}
+
 TEST_F(StoreFaults, ReadOnlyFileInAWritableFolderIsNamed) {
     ASSERT_TRUE(WriteBytes(path(kMembersFile), "old\r\n"));
     ASSERT_EQ(::chmod(QFile::encodeName(dir_.path()).constData(), 0777), 0);
