@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 #include <algorithm>
 #include <cerrno>
@@ -24,9 +25,12 @@ QString Shown(const QString& path) {
     return QDir::toNativeSeparators(path);
 }
 
+// "Members-20261214-093012-v17.dat": the time for the reader, and after it the version's place
+// in a count that only grows. Names kept before the count existed carry a number for versions
+// of the same second instead ("Members-20261214-093012-2.dat"), or nothing.
 QRegularExpression NamePattern(const QString& group, const QString& suffix) {
     return QRegularExpression(
-        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+))?%2$")
+        QStringLiteral("^%1-(\\d{8}-\\d{6})(?:-(\\d+)|-v(\\d+))?%2$")
             .arg(QRegularExpression::escape(group), QRegularExpression::escape(suffix)));
 }
 
@@ -61,11 +65,16 @@ QString Backups::newVersionPath(const QString& group, const QString& suffix, QSt
     const QString where = folder();
     error = EnsureFolder(where);
     if (!error.isEmpty()) return {};
+    // The count, not the clock, orders the versions: the clock can be set back, change its
+    // zone, or have run ahead on the machine the records came from.
+    const QList<BackupVersion> versions = List(group, suffix);
+    qint64 count = versions.isEmpty() ? 1 : versions.front().count + 1;
     const QDateTime now = clock_ ? clock_() : QDateTime::currentDateTime();
     const QString base = QDir(where).filePath(group + QLatin1Char('-') + now.toString(kTimeFormat));
-    QString path = base + suffix;
-    for (int n = 2; KindOfPath(path) != PathKind::Missing; ++n)
-        path = base + QStringLiteral("-%1").arg(n) + suffix;
+    QString path;
+    do {
+        path = base + QStringLiteral("-v%1").arg(count++) + suffix;
+    } while (KindOfPath(path) != PathKind::Missing);
     return path;
 }
 
@@ -141,11 +150,16 @@ QList<BackupVersion> Backups::List(const QString& group, const QString& suffix) 
         v.path = dir.filePath(name);
         v.when = QDateTime::fromString(m.captured(1), kTimeFormat);
         v.sequence = m.hasCaptured(2) ? m.captured(2).toInt() : 1;
+        v.count = m.hasCaptured(3) ? m.captured(3).toLongLong() : 0;
         if (v.when.isValid()) versions.append(v);
     }
     std::sort(versions.begin(), versions.end(), [](const BackupVersion& a, const BackupVersion& b) {
+        if (a.count != b.count) return a.count > b.count;
         return a.when != b.when ? a.when > b.when : a.sequence > b.sequence;
     });
+    // Versions shown with the same time are numbered in the order they were kept.
+    QHash<QDateTime, int> kept;
+    for (auto v = versions.rbegin(); v != versions.rend(); ++v) v->sequence = ++kept[v->when];
     return versions;
 }
 

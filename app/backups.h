@@ -27,11 +27,15 @@ struct BackupVersion {
     QDateTime when;
     // Versions kept within the same second are told apart by a number after the time.
     int sequence = 1;
+    // Where the version stands in a count that only grows, whatever the clock said; 0 for
+    // versions named before the count was kept, which are older than any counted one.
+    qint64 count = 0;
 };
 
 // The earlier versions of each record group, in a folder "backups" beside the list files. A
-// version is named by its group and the time it was kept ("Members-20261214-093012.dat"), and
-// only the newest kKept of each group stay.
+// version is named by its group, the time it was kept and its place in a count that only grows
+// ("Members-20261214-093012-v17.dat"), and only the newest kKept of each group, by that count,
+// stay.
 class Backups {
 public:
     static constexpr int kKept = 30;
@@ -52,7 +56,7 @@ public:
     // place passes false and gets a copy. A copy is also made where no link can be.
     BackupOutcome KeepFile(const QString& group, const QString& suffix, const QString& path,
                            bool mayLink) const;
-    // The versions of `group` there are now, newest first.
+    // The versions of `group` there are now, newest first, as they were kept.
     QList<BackupVersion> List(const QString& group, const QString& suffix) const;
 
 private:

@@ -56,7 +56,7 @@ TEST_F(BackupsTest, EachChangingSaveKeepsTheReplacedFileAndTheNewestThirtyStay) 
     EXPECT_EQ(backupNames().size(), Backups::kKept);
     const QList<BackupVersion> kept = store_.backups().List("Members", ".dat");
     ASSERT_EQ(kept.size(), Backups::kKept);
-    EXPECT_EQ(QFileInfo(kept.front().path).fileName(), "Members-20261214-093043.dat");
+    EXPECT_EQ(QFileInfo(kept.front().path).fileName(), "Members-20261214-093043-v32.dat");
     EXPECT_EQ(ReadBytes(kept.front().path), versions[32]);
     EXPECT_EQ(ReadBytes(kept.back().path), versions[3]);  // the three oldest are gone
 
@@ -75,8 +75,10 @@ TEST_F(BackupsTest, VersionsOfOneSecondAreToldApartNewestFirst) {
     for (int i = 0; i < 12; ++i) ASSERT_TRUE(store_.SaveListFile(kMembersFile, {QString::number(i)}).ok);
     const QList<BackupVersion> kept = store_.backups().List("Members", ".dat");
     ASSERT_EQ(kept.size(), 11);
-    EXPECT_EQ(QFileInfo(kept[0].path).fileName(), "Members-20261214-093012-11.dat");
-    EXPECT_EQ(QFileInfo(kept[10].path).fileName(), "Members-20261214-093012.dat");
+    EXPECT_EQ(QFileInfo(kept[0].path).fileName(), "Members-20261214-093012-v11.dat");
+    EXPECT_EQ(QFileInfo(kept[10].path).fileName(), "Members-20261214-093012-v1.dat");
+    EXPECT_EQ(kept[0].sequence, 11);
+    EXPECT_EQ(kept[10].sequence, 1);
     EXPECT_EQ(ReadBytes(kept[0].path), "10\r\n");
     EXPECT_EQ(ReadBytes(kept[10].path), "0\r\n");
 }
@@ -133,7 +135,7 @@ TEST_F(BackupsTest, NotesSaveKeepsTheNotesItReplacesAsUtf8) {
     r = store_.SaveNotes("peace");
     ASSERT_TRUE(r.ok);
     ASSERT_EQ(r.backup.state, BackupOutcome::State::Kept);
-    EXPECT_EQ(QFileInfo(r.backup.path).fileName(), "Notes-20261214-093012.txt");
+    EXPECT_EQ(QFileInfo(r.backup.path).fileName(), "Notes-20261214-093012-v1.txt");
     EXPECT_EQ(ReadBytes(r.backup.path), first.toUtf8());
     EXPECT_EQ(store_.ReadSetting("Notes", "Text"), "peace");
 }
@@ -148,7 +150,31 @@ TEST_F(BackupsTest, AVersionJustKeptStaysWhateverTheClockSaid) {
     ASSERT_EQ(kept.state, BackupOutcome::State::Kept);
     EXPECT_EQ(ReadBytes(kept.path), "after the clock went back");
     EXPECT_EQ(backupNames().size(), Backups::kKept);
-    EXPECT_FALSE(backupNames().contains("Members-20261214-093012.dat"));  // the oldest before it
+    EXPECT_FALSE(backupNames().contains("Members-20261214-093012-v1.dat"));  // the oldest before it
+}
+
+// The order is the order they were kept in, whatever the clock said: after it was set back or
+// changed its zone, and for versions named before the count existed (older than any counted).
+TEST_F(BackupsTest, VersionsAreListedInTheOrderTheyWereKept) {
+    ASSERT_TRUE(QDir().mkpath(backupsFolder()));
+    ASSERT_TRUE(WriteBytes(backupsFolder() + "/Members-20300101-000000.dat", "from a clock ahead"));
+    ASSERT_TRUE(WriteBytes(backupsFolder() + "/Members-20300101-000000-2.dat", "same second, later"));
+    const QDateTime times[] = {QDateTime(QDate(2026, 12, 14), QTime(10, 0)),
+                               QDateTime(QDate(2020, 1, 1), QTime(0, 0)),
+                               QDateTime(QDate(2026, 12, 14), QTime(10, 0))};
+    for (int i = 0; i < 3; ++i) {
+        store_.SetClock([t = times[i]] { return t; });
+        ASSERT_EQ(store_.backups().Keep("Members", ".dat", QByteArray::number(i)).state,
+                  BackupOutcome::State::Kept);
+    }
+    QStringList order;
+    QList<int> sequences;
+    for (const BackupVersion& v : store_.backups().List("Members", ".dat")) {
+        order.append(QString::fromLatin1(ReadBytes(v.path)));
+        sequences.append(v.sequence);
+    }
+    EXPECT_EQ(order, QStringList({"2", "1", "0", "same second, later", "from a clock ahead"}));
+    EXPECT_EQ(sequences, QList<int>({2, 1, 1, 2, 1}));
 }
 
 // The version a save keeps costs no second read where it can be a second name of the replaced
