@@ -429,11 +429,12 @@ FolderLock ClanStore::LockFolder() const {
 
 void ClanStore::removeStaleTemporaries() const {
     // What a safe save leaves behind when it is killed before its rename: ".Members.dat.a1B2c3"
-    // beside the lists, the same beside each kept version. Only the holder of the folder's lock
-    // may take them, as no other copy can be saving here then; nobody else's files match.
-    static const QRegularExpression lists(QStringLiteral("^\\.(Members|ClanWars)\\.dat\\.[A-Za-z0-9]{6}$"));
+    // beside the lists and the recovery file, the same beside each kept version. Only the holder of the
+    // folder's lock may take them, as no other copy can be saving here then; nobody else's files match.
+    static const QRegularExpression lists(
+        QStringLiteral("^\\.(Members\\.dat|ClanWars\\.dat|Vorlund\\.recovery)\\.[A-Za-z0-9]{6}$"));
     static const QRegularExpression kept(
-        QStringLiteral("^\\.(Members|ClanWars|Notes)-\\d{8}-\\d{6}(-\\d+)?\\.(dat|txt)\\.[A-Za-z0-9]{6}$"));
+        QStringLiteral("^\\.(Members|ClanWars|Notes)-\\d{8}-\\d{6}(-v?\\d+)?\\.(dat|txt)\\.[A-Za-z0-9]{6}$"));
     const std::pair<QString, const QRegularExpression*> places[] = {{folder_, &lists},
                                                                     {backups().folder(), &kept}};
     for (const auto& [where, pattern] : places) {

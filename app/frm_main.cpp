@@ -2,6 +2,10 @@
 
 #include <QCloseEvent>
 #include <QDir>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QSessionManager>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -26,8 +30,14 @@ const QString kSavedTitle = QStringLiteral("Saved");
 }  // namespace
 
 frmMain::frmMain(ClanStore store, Prompts& prompts)
-    : Form(QStringLiteral(":/vorlund/frmMain.json")), store_(std::move(store)), prompts_(prompts) {
+    : Form(QStringLiteral(":/vorlund/frmMain.json")),
+      store_(std::move(store)),
+      prompts_(prompts),
+      recovery_(store_.folder()) {
     InitAppResources();
+    recoveryTimer_.setSingleShot(true);
+    recoveryTimer_.setInterval(kRecoveryDelay);
+    connect(&recoveryTimer_, &QTimer::timeout, this, &frmMain::keepUnsavedWork);
 }
 
 frmMain::~frmMain() {
@@ -36,6 +46,9 @@ frmMain::~frmMain() {
         if (list) list->disconnect(this);
     }
     if (txtNotes) txtNotes->document()->disconnect(this);
+    for (ListBox* list : {lstMembers, lstClanWars}) {
+        if (list) list->Model().disconnect(this);
+    }
 }
 
 void frmMain::wireControls() {
@@ -139,10 +152,165 @@ void frmMain::OnLoad() {
                 .arg(folder));
     }
 
-    if (!loadFailures_.isEmpty() || !startNotices_.isEmpty()) {
-        // Said once the window is up, so the user sees what the message is about.
-        QTimer::singleShot(0, this, &frmMain::showStartNotices);
+    // Work a crash or the end of a session left behind, unless another copy is working here now.
+    if (keepsRecovery()) {
+        RecoveryFile::Found found = recovery_.read();
+        if (found.state == RecoveryFile::Found::State::Unreadable) {
+            const QString aside = recovery_.setAside();
+            loadFailures_.append(
+                tr("The changes not saved when Vorlund last closed could not be read from %1 (%2).\n%3")
+                    .arg(QDir::toNativeSeparators(recovery_.path()), found.error,
+                         aside.isEmpty()
+                             ? tr("The file was left where it is.")
+                             : tr("The file was kept as %1.").arg(QDir::toNativeSeparators(aside))));
+        } else if (found.state == RecoveryFile::Found::State::Whole) {
+            UnsavedWork work = stillUnsaved(std::move(found.work));
+            if (work.isEmpty()) {
+                recovery_.remove();  // saved after all, before the program went
+            } else {
+                pendingRecovery_ = std::move(work);
+                pendingWritten_ = found.written;
+            }
+        }
     }
+    keepingWork_ = !pendingRecovery_;
+    // However else the program comes to end, what is unsaved is kept for the next start.
+    connect(qApp, &QCoreApplication::aboutToQuit, this, [this] {
+        if (leaving_) return;
+        leaving_ = true;
+        keepUnsavedWork();
+    });
+#if QT_CONFIG(sessionmanager)
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this](QSessionManager& session) {
+        if (!unsaved().any()) return;
+        // Asked as Exit asks, where the desktop lets us; otherwise kept for the next start.
+        if (!session.allowsInteraction()) {
+            keepUnsavedWork();
+            return;
+        }
+        if (mayClose()) {
+            leaving_ = true;
+            if (keepingWork_) recovery_.remove();
+        } else {
+            session.cancel();
+        }
+        session.release();
+    });
+#endif
+
+    if (!loadFailures_.isEmpty() || !startNotices_.isEmpty() || pendingRecovery_) {
+        // Said once the window is up, so the user sees what the message is about.
+        QTimer::singleShot(0, this, &frmMain::afterShown);
+    }
+}
+
+void frmMain::afterShown() {
+    if (!loadFailures_.isEmpty() || !startNotices_.isEmpty()) showStartNotices();
+    if (pendingRecovery_) offerRecovery();
+}
+
+bool frmMain::keepsRecovery() const {
+    return folderLock_.lock != nullptr;
+}
+
+UnsavedWork frmMain::unsavedWork() const {
+    const Unsaved u = unsaved();
+    UnsavedWork work;
+    if (u.clanName) work.clanName = txtClanName->Text();
+    if (u.clanTag) work.clanTag = txtCLanTag->Text();
+    if (u.rankTags) {
+        work.rankTags.emplace();
+        for (TextBox* box : rankBoxes) work.rankTags->append(box->Text());
+    }
+    if (u.memberList) work.members = members_->entries();
+    if (u.clanWars) work.clanWars = clanWars_->entries();
+    if (u.notes) work.notes = txtNotes->Text();
+    return work;
+}
+
+void frmMain::keepUnsavedWork() {
+    recoveryTimer_.stop();
+    if (!keepsRecovery() || !keepingWork_) return;
+    const UnsavedWork work = unsavedWork();
+    if (work.isEmpty()) {
+        recovery_.remove();
+        return;
+    }
+    if (const QString why = recovery_.write(work); !why.isEmpty())
+        qWarning("The unsaved changes could not be kept: %s", qPrintable(why));
+}
+
+UnsavedWork frmMain::stillUnsaved(UnsavedWork work) const {
+    if (work.clanName == txtClanName->Text()) work.clanName.reset();
+    if (work.clanTag == txtCLanTag->Text()) work.clanTag.reset();
+    if (work.rankTags) {
+        QStringList now;
+        for (TextBox* box : rankBoxes) now.append(box->Text());
+        if (*work.rankTags == now) work.rankTags.reset();
+    }
+    if (work.members && *work.members == members_->entries()) work.members.reset();
+    if (work.clanWars && *work.clanWars == clanWars_->entries()) work.clanWars.reset();
+    if (work.notes == txtNotes->Text()) work.notes.reset();
+    return work;
+}
+
+void frmMain::offerRecovery() {
+    const UnsavedWork work = std::move(*pendingRecovery_);
+    pendingRecovery_.reset();
+    Unsaved groups;
+    groups.clanName = work.clanName.has_value();
+    groups.clanTag = work.clanTag.has_value();
+    groups.rankTags = work.rankTags.has_value();
+    groups.memberList = work.members.has_value();
+    groups.clanWars = work.clanWars.has_value();
+    groups.notes = work.notes.has_value();
+    const QString text = tr("Recover the changes not saved when Vorlund last closed?") +
+                         tr("\n\nThey are changes to %1, kept at %2.")
+                             .arg(named(groups), QLocale().toString(pendingWritten_, QLocale::ShortFormat));
+    const bool recover = prompts_.offer(this, text, tr("Recover unsaved changes"));
+    if (recover) {
+        applyRecovered(work);
+    } else {
+        recovery_.remove();
+    }
+    keepingWork_ = true;
+    updateModified();
+}
+
+void frmMain::applyRecovered(const UnsavedWork& work) {
+    // Put back as changes not yet saved: the title shows them, and each list's Undo takes its
+    // recovered entries back to what the file holds.
+    if (work.clanName) txtClanName->SetText(*work.clanName);
+    if (work.clanTag) txtCLanTag->SetText(*work.clanTag);
+    if (work.rankTags) {
+        for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(work.rankTags->value(i));
+    }
+    if (work.members) members_->replaceAll(*work.members, tr("Recover"));
+    if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"));
+    if (work.notes) {
+        QString plain = *work.notes;
+        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QTextCursor cursor(txtNotes->document());
+        cursor.beginEditBlock();
+        cursor.select(QTextCursor::Document);
+        cursor.insertText(plain);
+        cursor.endEditBlock();
+    }
+}
+
+void frmMain::endSession() {
+    if (leaving_) return;
+    leaving_ = true;
+    keepUnsavedWork();
+    prompts_.endProgram();
+}
+
+void frmMain::leave() {
+    leaving_ = true;
+    recoveryTimer_.stop();
+    if (keepsRecovery() && keepingWork_) recovery_.remove();
+    prompts_.endProgram();
 }
 
 void frmMain::showStartNotices() {
@@ -191,6 +359,17 @@ void frmMain::watchChanges() {
     for (ListDocument* list : {members_, clanWars_})
         connect(list, &ListDocument::modifiedChanged, this, &frmMain::updateModified);
     connect(txtNotes->document(), &QTextDocument::modificationChanged, this, &frmMain::updateModified);
+    connect(txtNotes->document(), &QTextDocument::contentsChanged, this, &frmMain::updateModified);
+    // Every change of a list, not only the first, so that the recovery file follows it.
+    for (ListBox* list : {lstMembers, lstClanWars}) {
+        EntryListModel* model = &list->Model();
+        connect(model, &QAbstractItemModel::dataChanged, this, &frmMain::updateModified);
+        connect(model, &QAbstractItemModel::rowsInserted, this, &frmMain::updateModified);
+        connect(model, &QAbstractItemModel::rowsRemoved, this, &frmMain::updateModified);
+        connect(model, &QAbstractItemModel::rowsMoved, this, &frmMain::updateModified);
+        connect(model, &QAbstractItemModel::modelReset, this, &frmMain::updateModified);
+        connect(model, &QAbstractItemModel::layoutChanged, this, &frmMain::updateModified);
+    }
 
     // The count on the General tab is the roster's size at every moment, not only once the
     // Members tab has been left.
@@ -205,6 +384,8 @@ void frmMain::watchChanges() {
 
 void frmMain::updateModified() {
     setWindowModified(unsaved().any());
+    // Kept a moment after the last change: a crash loses at most that moment's typing.
+    if (keepingWork_ && keepsRecovery() && !leaving_) recoveryTimer_.start();
 }
 
 frmMain::Unsaved frmMain::unsaved() const {
@@ -233,15 +414,17 @@ QStringList frmMain::Unsaved::names() const {
     return n;
 }
 
+QString frmMain::named(const Unsaved& groups) {
+    const QStringList names = groups.names();
+    return names.size() == 1
+               ? names.first()
+               : tr("%1 and %2").arg(names.mid(0, names.size() - 1).join(tr(", ")), names.last());
+}
+
 bool frmMain::mayClose() {
     const Unsaved u = unsaved();
     if (!u.any()) return true;
-    const QStringList groups = u.names();
-    const QString named =
-        groups.size() == 1
-            ? groups.first()
-            : tr("%1 and %2").arg(groups.mid(0, groups.size() - 1).join(tr(", ")), groups.last());
-    switch (prompts_.saveChanges(this, tr("Save changes to %1 before closing?").arg(named),
+    switch (prompts_.saveChanges(this, tr("Save changes to %1 before closing?").arg(named(u)),
                                  tr("Unsaved changes"))) {
         case Prompts::SaveChoice::Discard:
             return true;
@@ -415,7 +598,7 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
 }
 
 void frmMain::cmdExit_Click() {
-    if (mayClose()) prompts_.endProgram();
+    if (mayClose()) leave();
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
@@ -425,7 +608,7 @@ void frmMain::closeEvent(QCloseEvent* e) {
     }
     // No other window remains, so closing this one by any other means ends the program too.
     e->accept();
-    prompts_.endProgram();
+    leave();
 }
 
 }  // namespace vl

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <QTimer>
+#include <chrono>
 #include <memory>
 #include <optional>
 
 #include "app/clan_store.h"
+#include "app/recovery.h"
 #include "form.h"
 
 namespace vl {
@@ -32,6 +35,13 @@ public:
     // The two lists as documents, once the window has loaded.
     ListDocument* memberList() const { return members_; }
     ListDocument* clanWarList() const { return clanWars_; }
+
+    // The program is told to stop (the desktop session ends, SIGTERM): nothing is saved and
+    // nothing asked, and the unsaved work goes to the recovery file, offered at the next start.
+    void endSession();
+    // How long after the last change the unsaved work is kept in the recovery file.
+    static constexpr std::chrono::milliseconds kRecoveryDelay{2000};
+    void setRecoveryDelay(std::chrono::milliseconds delay) { recoveryTimer_.setInterval(delay); }
 
 protected:
     void OnLoad() override;
@@ -83,6 +93,21 @@ private:
         QStringList names() const;
     };
     Unsaved unsaved() const;
+    // The groups named, as a sentence does: "the member list and the notes".
+    static QString named(const Unsaved& groups);
+
+    // The recovery file is this copy's to keep while it holds the records' folder.
+    bool keepsRecovery() const;
+    UnsavedWork unsavedWork() const;
+    // Writes the unsaved work to the recovery file, or takes the file away when there is none.
+    void keepUnsavedWork();
+    // What of a recovered work differs from what the window holds.
+    UnsavedWork stillUnsaved(UnsavedWork work) const;
+    void offerRecovery();
+    void applyRecovered(const UnsavedWork& work);
+    // The user has decided about the unsaved work; the program ends.
+    void leave();
+    void afterShown();
     // Before the window goes: true when nothing unsaved is left behind, because there is none,
     // the user saved it, or the user chose to discard it.
     bool mayClose();
@@ -99,6 +124,14 @@ private:
     QString savedClanTag_;
     QStringList savedRankTags_;
     FolderLock folderLock_;
+    RecoveryFile recovery_;
+    QTimer recoveryTimer_;
+    // Work found at the start, waiting for the user's answer; until then the file is not touched.
+    std::optional<UnsavedWork> pendingRecovery_;
+    QDateTime pendingWritten_;
+    bool keepingWork_ = false;
+    // Set once the program ends, or the user decided at the end of the session.
+    bool leaving_ = false;
     QStringList loadFailures_;
     QStringList startNotices_;
 

@@ -5,6 +5,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/prompts.h"
+#include "stop_requests.h"
 
 // The program starts at its splash window, which opens the main window when its bar is full.
 int main(int argc, char** argv) {
@@ -21,6 +22,16 @@ int main(int argc, char** argv) {
         main->Show();
     });
     splash->Show();
+    // Asked to stop by the desktop or a kill: the main window keeps its unsaved work for the
+    // next start; before it is up there is nothing to keep.
+    vl::StopRequests stops;
+    QObject::connect(&stops, &vl::StopRequests::requested, [&main] {
+        if (main) {
+            main->endSession();
+        } else {
+            QCoreApplication::exit(0);
+        }
+    });
     const int rc = QApplication::exec();
     delete main;
     return rc;

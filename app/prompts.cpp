@@ -17,6 +17,13 @@ bool DesktopPrompts::question(QWidget* parent, const QString& text, const QStrin
     return AskYesNo(parent, text, title);
 }
 
+bool DesktopPrompts::offer(QWidget* parent, const QString& text, const QString& title) {
+    QMessageBox box(QMessageBox::Question, title, text, QMessageBox::Yes | QMessageBox::No, parent);
+    box.setDefaultButton(QMessageBox::Yes);
+    box.setEscapeButton(QMessageBox::No);
+    return box.exec() == QMessageBox::Yes;
+}
+
 Prompts::SaveChoice DesktopPrompts::saveChanges(QWidget* parent, const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Warning, title, text,
                     QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel, parent);

@@ -19,6 +19,9 @@ public:
     virtual void message(QWidget* parent, const QString& text, const QString& title) = 0;
     // A modal question with Yes and No, No the default; true when the user chose Yes.
     virtual bool question(QWidget* parent, const QString& text, const QString& title) = 0;
+    // A modal question that offers something back, with Yes the default and Escape for No; true
+    // when the user chose Yes.
+    virtual bool offer(QWidget* parent, const QString& text, const QString& title) = 0;
     // Whether to save changes before something that would lose them: Save, Discard or Cancel,
     // Save the default and Escape cancelling.
     virtual SaveChoice saveChanges(QWidget* parent, const QString& text, const QString& title) = 0;
@@ -35,6 +38,7 @@ class DesktopPrompts final : public Prompts {
 public:
     void message(QWidget* parent, const QString& text, const QString& title) override;
     bool question(QWidget* parent, const QString& text, const QString& title) override;
+    bool offer(QWidget* parent, const QString& text, const QString& title) override;
     SaveChoice saveChanges(QWidget* parent, const QString& text, const QString& title) override;
     QString chooseFile(QWidget* parent, bool forSaving, const QString& title, const QString& suggested,
                        const QString& filter) override;

@@ -433,14 +433,18 @@ TEST_F(StoreFaults, SomethingOtherThanAFileWhereTheLockBelongsIsLeftAlone) {
 // takes away those of its own saves once it holds it, and nothing else.
 TEST_F(StoreFaults, TemporariesOfKilledSavesGoOnceTheFolderIsHeld) {
     ASSERT_TRUE(QDir(dir_.path()).mkdir("backups"));
-    const QStringList ours = {".Members.dat.a1B2c3", ".ClanWars.dat.XXXXXX",
+    const QStringList ours = {".Members.dat.a1B2c3",
+                              ".ClanWars.dat.XXXXXX",
+                              ".Vorlund.recovery.Zx81ab",
                               "backups/.Members-20261214-093012.dat.Qw3rty",
+                              "backups/.Members-20261214-093012-v17.dat.Qw3rty",
                               "backups/.Notes-20261214-093012-2.txt.abcdef"};
     const QStringList others = {".Members.dat.toolong7",
                                 ".Members.dat",
                                 "Members.dat.a1B2c3",
                                 ".other.a1B2c3",
                                 "backups/.Members-2026.dat.a1B2c3",
+                                "Vorlund.recovery",
                                 "backups/Members-20261214-093012.dat"};
     for (const QString& name : ours + others) ASSERT_TRUE(WriteBytes(path(name), "x")) << name.toStdString();
 

@@ -12,8 +12,8 @@ struct Message {
     QString title;
 };
 
-// Answers in the user's place: every message and question is recorded, every question is
-// answered with `answer` (No unless a test says Yes), every offer to save with `saveChoice`
+// Answers in the user's place: every message, question and offer is recorded, every question and
+// offer is answered with `answer` (No unless a test says Yes), every offer to save with `saveChoice`
 // (Discard unless a test says otherwise), every file choice with `chosenFile`, and the end of the
 // program only counted.
 class RecordingPrompts final : public Prompts {
@@ -23,6 +23,10 @@ public:
     }
     bool question(QWidget*, const QString& text, const QString& title) override {
         questions.push_back({text, title});
+        return answer;
+    }
+    bool offer(QWidget*, const QString& text, const QString& title) override {
+        offers.push_back({text, title});
         return answer;
     }
     SaveChoice saveChanges(QWidget*, const QString& text, const QString& title) override {
@@ -36,6 +40,7 @@ public:
 
     std::vector<Message> messages;
     std::vector<Message> questions;
+    std::vector<Message> offers;
     bool answer = false;
     // Asked whether to save before closing, answered with `saveChoice`.
     std::vector<Message> saveQuestions;

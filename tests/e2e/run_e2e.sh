@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Drives the real program in a real X server as a user would: add a member, save, quit by
 # Exit, start again and check the member came back; then leave a member unsaved and answer the
-# question Exit asks.
+# question Exit asks; then kill it, and stop it as the desktop does, with a member unsaved, and
+# answer the offer of the next start.
 set -euo pipefail
 exe=$1
 
@@ -110,4 +111,52 @@ wait_gone
 expected=$(printf 'Name: Alice | Rank: \r\nName: Bob | Rank: \r\n' | od -An -c)
 actual=$(od -An -c "$work/Members.dat")
 [ "$expected" = "$actual" ] || { echo "after Save on Exit, Members.dat holds: $actual"; exit 1; }
+# A member added, then the program killed before any Save: the work was kept a moment after the
+# change, and the next start offers it back as unsaved changes (Yes, the default, takes it).
+saved=$(od -An -c "$work/Members.dat")
+start_app
+click 236 18
+click 80 206
+xdotool type --delay 20 "Carol"
+sleep 0.2
+click 296 208           # Add
+sleep 3
+[ -f "$work/Vorlund.recovery" ] || { echo "no recovery file a moment after the change"; exit 1; }
+kill -KILL "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+[ "$(od -An -c "$work/Members.dat")" = "$saved" ] || { echo "the killed program wrote the roster"; exit 1; }
+start_app
+wait_box "Recover unsaved changes"
+xdotool key Return
+sleep 0.5
+xdotool search --onlyvisible --name '^\*Vorlund$' >/dev/null || { echo "recovered work not marked unsaved"; exit 1; }
+click 236 316           # Exit
+wait_box "Unsaved changes"
+xdotool key Return      # Save
+wait_gone
+[ ! -e "$work/Vorlund.recovery" ] || { echo "the recovery file outlived the Save"; exit 1; }
+expected=$(printf 'Name: Alice | Rank: \r\nName: Bob | Rank: \r\nName: Carol | Rank: \r\n' | od -An -c)
+actual=$(od -An -c "$work/Members.dat")
+[ "$expected" = "$actual" ] || { echo "after recovering, Members.dat holds: $actual"; exit 1; }
+
+# Asked to stop (as at the end of the desktop session) right after a change: nothing is saved
+# or asked, the work is kept at once; declined at the next start, it is gone for good.
+start_app
+click 236 18
+click 80 206
+xdotool type --delay 20 "Dave"
+sleep 0.2
+click 296 208           # Add
+kill -TERM "$app_pid"
+wait_gone
+[ -f "$work/Vorlund.recovery" ] || { echo "SIGTERM kept no recovery file"; exit 1; }
+[ "$(od -An -c "$work/Members.dat")" = "$actual" ] || { echo "SIGTERM wrote the roster"; exit 1; }
+start_app
+wait_box "Recover unsaved changes"
+xdotool key Escape      # No
+sleep 0.3
+[ ! -e "$work/Vorlund.recovery" ] || { echo "the declined work is still offered"; exit 1; }
+click 236 316           # Exit: nothing unsaved, nothing asked
+wait_gone
+[ "$(od -An -c "$work/Members.dat")" = "$actual" ] || { echo "declined work reached the roster"; exit 1; }
 echo "end-to-end run passed"
