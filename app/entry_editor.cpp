@@ -5,8 +5,11 @@
 #include <QComboBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <limits>
+
+#include "entry_list.h"
 
 namespace vl {
 
@@ -25,7 +28,19 @@ EntryEditor::EntryEditor(const QString& entry, ListKind kind, const QStringList&
         return f;
     };
 
-    if (kind == ListKind::Members) {
+    if (entry.size() > kShownEntryLength) {
+        // Only the start of a very long entry is edited, as a field holding all of it would hold
+        // the window for as long; the rest stays as it is, and the field says so.
+        const qsizetype cut = CutPoint(entry, kShownEntryLength);
+        first_ = field(entry.left(cut), QString(), 1);
+        tail_ = entry.mid(cut);
+        auto* rest = new QLabel(tr("+%L1 more").arg(tail_.size()), this);
+        rest->setObjectName(QStringLiteral("entryRest"));
+        rest->setToolTip(tr("The entry goes on for %L1 characters more. Only its start is edited here; "
+                            "the rest is kept as it is.")
+                             .arg(tail_.size()));
+        row->addWidget(rest);
+    } else if (kind == ListKind::Members) {
         if (const auto m = ParseMemberEntry(entry, rankTags)) {
             form_ = Form::Member;
             first_ = field(m->name, tr("Name"), 3);
@@ -71,7 +86,7 @@ QString EntryEditor::entry() const {
         case Form::Plain:
             break;
     }
-    return first_->text();
+    return first_->text() + tail_;
 }
 
 EntryDelegate::EntryDelegate(ListKind kind, std::function<QStringList()> rankTags, Commit commit,
@@ -80,8 +95,8 @@ EntryDelegate::EntryDelegate(ListKind kind, std::function<QStringList()> rankTag
 
 QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem&,
                                      const QModelIndex& index) const {
-    auto* editor =
-        new EntryEditor(index.data().toString(), kind_, rankTags_ ? rankTags_() : QStringList(), parent);
+    auto* editor = new EntryEditor(index.data(Qt::EditRole).toString(), kind_,
+                                   rankTags_ ? rankTags_() : QStringList(), parent);
     // Qt's delegate ends an edit when its editor loses the focus, which a composite editor
     // never has itself: its fields do.
     connect(editor, &EntryEditor::Left, this, [this, editor] {

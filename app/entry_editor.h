@@ -13,7 +13,8 @@ namespace vl {
 
 // The editor an entry opens in place: a name field and a rank drop-down for a member entry of
 // the Add form, a clan name and a clan tag field for a clan-war entry, one text field for any
-// other line. It puts the entry together again exactly as the Add buttons do.
+// other line, and for a very long entry one field for its start. It puts the entry together again exactly as
+// the Add buttons do.
 class EntryEditor : public QWidget {
     Q_OBJECT
 
@@ -35,6 +36,8 @@ private:
     QLineEdit* first_ = nullptr;
     QLineEdit* second_ = nullptr;
     QComboBox* rank_ = nullptr;
+    // What follows the part of a very long entry that is edited.
+    QString tail_;
     bool left_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "app/list_file.h"
+#include "entry_list.h"
 
 namespace vl {
 
@@ -44,7 +45,7 @@ ImportDialog::ImportDialog(const QString& fileName, const QString& what, const Q
     for (qsizetype i = 0; i < std::min<qsizetype>(entries.size(), kPreviewEntries); ++i) {
         const QString stored = AsStored(entries[i]);
         changed = changed || DecodeListEntry(EncodeListEntry(entries[i])) != entries[i];
-        preview_->addItem(stored);
+        preview_->addItem(ShownEntry(stored));
     }
 
     auto* noteLabel = new QLabel(this);

@@ -56,7 +56,7 @@ private:
 class EntryHistory::Remove : public Step {
 public:
     Remove(EntryHistory& h, const QString& text, int row)
-        : Step(h, text), row_(row), entry_(h.model_.index(row).data().toString()) {}
+        : Step(h, text), row_(row), entry_(h.model_.entries().at(row)) {}
 
 protected:
     void forward() override {
@@ -79,10 +79,7 @@ private:
 class EntryHistory::Edit : public Step {
 public:
     Edit(EntryHistory& h, const QString& text, int row, QString entry)
-        : Step(h, text),
-          row_(row),
-          before_(h.model_.index(row).data().toString()),
-          after_(std::move(entry)) {}
+        : Step(h, text), row_(row), before_(h.model_.entries().at(row)), after_(std::move(entry)) {}
 
 protected:
     void forward() override { set(after_); }
@@ -182,7 +179,7 @@ void EntryHistory::remove(int row, const QString& text) {
 void EntryHistory::edit(int row, const QString& typed, const QString& text) {
     if (row < 0 || row >= model_.rowCount()) return;
     const QString entry = AsListFileEntry(typed);
-    if (model_.index(row).data().toString() == entry) return;  // nothing to undo
+    if (model_.entries().at(row) == entry) return;  // nothing to undo
     push(new Edit(*this, text, row, entry));
 }
 

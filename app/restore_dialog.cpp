@@ -11,6 +11,8 @@
 #include <QVBoxLayout>
 #include <utility>
 
+#include "entry_list.h"
+
 namespace vl {
 
 void RestoreDialog::OpenIn(RestoreDialog*& slot, QObject* owner, QList<Version> versions, Setup setup,
@@ -113,7 +115,8 @@ void RestoreDialog::showSelected() {
     previewTitle_->setText(setup_.previewTitle);
     // Each entry on a line of its own, whatever breaks it holds itself.
     QStringList shown;
-    for (QString e : first) {
+    for (const QString& entry : first) {
+        QString e = ShownEntry(entry);
         e.replace(QLatin1Char('\r'), QChar(0x240D));
         e.replace(QLatin1Char('\n'), QChar(0x240A));
         shown.append(e);

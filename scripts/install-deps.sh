@@ -9,7 +9,7 @@ packages=(
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   libcsv-dev
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool x11-utils
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   librsvg2-bin desktop-file-utils appstream

@@ -73,5 +73,29 @@ TEST(EntryListModel, AnswersAsQtsStringListModel) {
     EXPECT_TRUE(ours.supportedDropActions() & Qt::MoveAction);
 }
 
+// A very long entry is shown by its start, decoded no further than that, and given whole to an
+// editor, to a drag and to the program.
+TEST(EntryListModel, AVeryLongEntryIsShownCutAndKeptWhole) {
+    const QByteArray line = "Name: " + QByteArray(1 << 20, 'x') + " | Rank: [K]";
+    const QString whole = QString::fromLatin1(line);
+    const QString emoji = QString(kShownEntryLength - 1, QLatin1Char('e')) + QStringLiteral("🔥tail");
+    std::vector<EntryList::Span> spans{{0, qint32(line.size())}, {qint64(line.size()), 3}};
+    EntryList list = EntryList::FromSpans(line + "abc", spans);
+    list.append(emoji);
+    EntryListModel model;
+    model.setEntries(list);
+
+    const QString shown = model.index(0).data().toString();
+    EXPECT_EQ(shown, whole.left(kShownEntryLength) + QStringLiteral(" \u2026"));
+    EXPECT_EQ(model.index(0).data(Qt::EditRole).toString(), whole);
+    EXPECT_EQ(model.itemData(model.index(0)).value(Qt::EditRole).toString(), whole);
+    EXPECT_EQ(model.index(1).data().toString(), "abc");
+    // Never half of a character that takes two.
+    EXPECT_EQ(model.index(2).data().toString(),
+              emoji.left(kShownEntryLength - 1) + QStringLiteral(" \u2026"));
+    EXPECT_EQ(model.entries().at(0), whole);
+    EXPECT_EQ(ShownEntry("short"), "short");
+}
+
 }  // namespace
 }  // namespace vl

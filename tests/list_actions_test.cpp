@@ -56,7 +56,7 @@ TEST_F(ListActionsTest, EditInPlaceKeepsThePlaceEnterKeepsEscapeDrops) {
         std::function<void(ListActionsTest&)> keys;
         QString entry;
     };
-    const Case cases[] = {
+    std::vector<Case> cases = {
         {"member: new name, next rank, Enter", "lstMembers", kRoster, 1,
          [](ListActionsTest& t) {
              t.type("Rob");
@@ -94,6 +94,19 @@ TEST_F(ListActionsTest, EditInPlaceKeepsThePlaceEnterKeepsEscapeDrops) {
          },
          "a loose line!"},
     };
+    // Only the start of a very long entry is in the field; the rest stays as it was.
+    const QString longName = QString(200000, QLatin1Char('x'));
+    cases.push_back({"a very long entry: its start edited", "lstMembers",
+                     "Name: " + longName.toLatin1() + " | Rank: [K]\r\n", 0,
+                     [](ListActionsTest& t) {
+                         auto* field = qobject_cast<QLineEdit*>(QApplication::focusWidget());
+                         ASSERT_NE(field, nullptr);
+                         EXPECT_EQ(field->text().size(), kShownEntryLength);
+                         t.press(Qt::Key_Home);
+                         t.type("My");
+                         t.press(Qt::Key_Return);
+                     },
+                     "MyName: " + longName + " | Rank: [K]"});
     for (const Case& c : cases) {
         ListBox* list =
             QByteArray(c.list) == "lstMembers" ? openOn(c.list, c.file) : openOn(c.list, {}, c.file);

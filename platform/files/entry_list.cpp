@@ -33,6 +33,26 @@ QString EntryList::decode(const Span& s) const {
     return decode_ ? decode_(bytes) : DecodeAnsi(bytes);
 }
 
+qsizetype CutPoint(QStringView text, qsizetype length) {
+    if (text.size() <= length) return text.size();
+    return length > 0 && text[length - 1].isHighSurrogate() ? length - 1 : length;
+}
+
+QString ShownEntry(const QString& entry) {
+    if (entry.size() <= kShownEntryLength) return entry;
+    return entry.left(CutPoint(entry, kShownEntryLength)) + QStringLiteral(" \u2026");
+}
+
+QString EntryList::shown(qsizetype i) const {
+    const Span& s = spans_[size_t(i)];
+    if (!s.inBlock()) return ShownEntry(added_[size_t(s.start)]);
+    if (s.length <= kShownEntryLength) return decode(s);
+    // A byte gives at most one character, so the first bytes are enough to fill what is shown.
+    QString head = decode({s.start, qint32(kShownEntryLength)});
+    head.truncate(CutPoint(head, kShownEntryLength));
+    return head + QStringLiteral(" \u2026");
+}
+
 QString EntryList::at(qsizetype i) const {
     const Span& s = spans_[size_t(i)];
     return s.inBlock() ? decode(s) : added_[size_t(s.start)];

@@ -9,6 +9,15 @@
 
 namespace vl {
 
+// Entries are shown (in a list, a preview, an editor) no longer than this: laying out a line of
+// millions of characters would hold the window for seconds at each redraw. The entry itself
+// stays whole.
+inline constexpr qsizetype kShownEntryLength = 3000;
+// The text to show for an entry: the entry, or where it is longer its start and an ellipsis.
+QString ShownEntry(const QString& entry);
+// Where to cut `text` to at most `length` characters without splitting a surrogate pair.
+qsizetype CutPoint(QStringView text, qsizetype length);
+
 // An ordered list of text entries, kept compactly. Entries that came in as one block of bytes
 // (a file, as a reader split it) stay where they are in those bytes, in the 8-bit code page, and
 // are decoded only when asked for; per entry the list holds only where its bytes lie. Entries
@@ -47,6 +56,8 @@ public:
         return spans_.empty();
     }
     QString at(qsizetype i) const;
+    // Entry i as ShownEntry gives it, decoding no more of it than that needs.
+    QString shown(qsizetype i) const;
     // Calls `f` with each entry in order, without copying the ones kept as strings.
     template <class F>
     void forEach(F f) const {

@@ -11,8 +11,15 @@ int EntryListModel::rowCount(const QModelIndex& parent) const {
 
 QVariant EntryListModel::data(const QModelIndex& index, int role) const {
     if (!index.isValid() || index.row() >= entries_.size()) return {};
-    if (role != Qt::DisplayRole && role != Qt::EditRole) return {};
-    return entries_.at(index.row());
+    // What a view shows is cut short for a very long entry; an editor and a drag get it whole.
+    if (role == Qt::DisplayRole) return entries_.shown(index.row());
+    if (role == Qt::EditRole) return entries_.at(index.row());
+    return {};
+}
+
+QMap<int, QVariant> EntryListModel::itemData(const QModelIndex& index) const {
+    // A drag carries the whole entry once, not its shortened look beside it.
+    return {{Qt::EditRole, data(index, Qt::EditRole)}};
 }
 
 bool EntryListModel::setData(const QModelIndex& index, const QVariant& value, int role) {

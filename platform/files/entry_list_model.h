@@ -8,8 +8,8 @@
 namespace vl {
 
 // The model behind a list box: an EntryList shown one entry per row, decoded only for the rows
-// a view asks for. It answers as Qt's string-list model does, so that views, editors and drags
-// work as they always have.
+// a view asks for, and shown no longer than kShownEntryLength; the edit role gives it whole. It answers as
+// Qt's string-list model does, so that views, editors and drags work as they always have.
 class EntryListModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -20,6 +20,7 @@ public:
     int rowCount(const QModelIndex& parent = {}) const override;
     QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
     bool setData(const QModelIndex& index, const QVariant& value, int role = Qt::EditRole) override;
+    QMap<int, QVariant> itemData(const QModelIndex& index) const override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     bool insertRows(int row, int count, const QModelIndex& parent = {}) override;
     bool removeRows(int row, int count, const QModelIndex& parent = {}) override;

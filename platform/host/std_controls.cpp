@@ -87,7 +87,8 @@ void ListBox::Clear() {
 }
 
 QString ListBox::List(int index) const {
-    return model_.data(model_.index(index), Qt::DisplayRole).toString();
+    if (index < 0 || index >= model_.rowCount()) return {};
+    return model_.entries().at(index);
 }
 
 int ListBox::ListCount() const {

@@ -2,7 +2,8 @@
 # Drives the real program in a real X server as a user would: add a member, save, quit by
 # Exit, start again and check the member came back; then leave a member unsaved and answer the
 # question Exit asks; then kill it, and stop it as the desktop does, with a member unsaved, and
-# answer the offer of the next start.
+# answer the offer of the next start; then type names in several scripts and take them through
+# a Save, an export, an import and a new start.
 set -euo pipefail
 exe=$1
 
@@ -159,4 +160,60 @@ sleep 0.3
 click 236 316           # Exit: nothing unsaved, nothing asked
 wait_gone
 [ "$(od -An -c "$work/Members.dat")" = "$actual" ] || { echo "declined work reached the roster"; exit 1; }
+# Names in any script typed into the real window come back as typed: saved as character
+# references, exported and imported again, and read back at the next start.
+start_app
+click 236 18
+for name in "李小龙" "Дмитрий" "Łukasz" "🔥Blaze" "&#65;"; do
+    click 80 206
+    xdotool type --delay 30 "$name"
+    sleep 0.2
+    click 296 208       # Add
+done
+click 236 246           # Save
+wait_box "Saved"
+xdotool key Return
+sleep 0.3
+printf '%s\r\n' 'Name: Alice | Rank: ' 'Name: Bob | Rank: ' 'Name: Carol | Rank: ' \
+    'Name: &#26446;&#23567;&#40857; | Rank: ' \
+    'Name: &#1044;&#1084;&#1080;&#1090;&#1088;&#1080;&#1081; | Rank: ' \
+    'Name: &#321;ukasz | Rank: ' 'Name: &#128293;Blaze | Rank: ' 'Name: &#38;#65; | Rank: ' >"$work/names.dat"
+cmp "$work/names.dat" "$work/Members.dat" || { echo "typed names were saved as: $(od -An -c "$work/Members.dat")"; exit 1; }
+
+# Exported, then imported again after what the list holds: the file becomes itself twice.
+click 60 100            # an entry of the list, which takes the focus
+xdotool key Menu Up Up Return
+wait_box "Export the member list"
+xdotool type --delay 10 "$work/names.csv"
+xdotool key Return
+wait_box "Exported"
+xdotool key Return
+sleep 0.3
+click 60 100
+xdotool key Menu Up Return
+wait_box "Import into the member list"
+xdotool type --delay 10 "$work/names.csv"
+xdotool key Return
+wait_box "Import"
+xdotool key Return      # Append
+sleep 0.3
+click 236 246           # Save
+wait_box "Saved"
+xdotool key Return
+sleep 0.3
+click 236 316           # Exit
+wait_gone
+cat "$work/names.dat" "$work/names.dat" >"$work/twice.dat"
+cmp "$work/twice.dat" "$work/Members.dat" || { echo "names changed through export and import"; exit 1; }
+
+# Read at the next start, they are saved again unchanged.
+start_app
+click 236 18
+click 236 246
+wait_box "Saved"
+xdotool key Return
+sleep 0.3
+click 236 316
+wait_gone
+cmp "$work/twice.dat" "$work/Members.dat" || { echo "names changed at the next start"; exit 1; }
 echo "end-to-end run passed"
