@@ -268,6 +268,8 @@ void frmMain::offerRecovery() {
                          tr("\n\nThey are changes to %1, kept at %2.")
                              .arg(named(groups), QLocale().toString(pendingWritten_, QLocale::ShortFormat));
     const bool recover = prompts_.offer(this, text, tr("Recover unsaved changes"));
+    // Told to stop while the question was open: the work stays in its file for the next start.
+    if (leaving_) return;
     if (recover) {
         applyRecovered(work);
     } else {

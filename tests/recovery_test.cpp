@@ -181,6 +181,15 @@ TEST_F(Recovery, TheEndOfTheSessionKeepsTheWorkWithoutAsking) {
     expectFilesUntouched();
     form_.reset();
 
+    // Told to stop again while the offer is open: the work stays for the start after.
+    const QByteArray kept = ReadBytes(recoveryFile());
+    prompts_.whileOffered = [this] { form_->endSession(); };
+    openKeeping();
+    QTRY_COMPARE(prompts_.offers.size(), 1u);
+    EXPECT_EQ(ReadBytes(recoveryFile()), kept);
+    form_.reset();
+
+    prompts_ = {};
     answer_ = true;
     openKeeping();
     QTRY_COMPARE(prompts_.offers.size(), 1u);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <vector>
 
 #include "app/prompts.h"
@@ -27,6 +28,7 @@ public:
     }
     bool offer(QWidget*, const QString& text, const QString& title) override {
         offers.push_back({text, title});
+        if (whileOffered) whileOffered();
         return answer;
     }
     SaveChoice saveChanges(QWidget*, const QString& text, const QString& title) override {
@@ -41,6 +43,8 @@ public:
     std::vector<Message> messages;
     std::vector<Message> questions;
     std::vector<Message> offers;
+    // Runs while an offer is open, as whatever else could happen meanwhile.
+    std::function<void()> whileOffered;
     bool answer = false;
     // Asked whether to save before closing, answered with `saveChoice`.
     std::vector<Message> saveQuestions;
