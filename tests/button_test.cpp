@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "controls/button/styles/face.h"
+#include "controls/button/styles/style10.h"
 #include "controls/button/styles/style_table.h"
 #include "property_bag.h"
 #include "region.h"
@@ -1123,7 +1124,7 @@ TEST_F(ButtonTest, WindowShapeFollowsTheStyle) {
                 expected = Region::FromPolygon(WideBevelVertices(W, H));
                 break;
             case Shape::Round:
-                expected = Region::FromRoundRect(0, 0, W + 1, H + 1, 18, 18);
+                expected = Style10Shape(W, H);
                 break;
         }
         EXPECT_EQ(b->WindowRegion().toQRegion(), expected.toQRegion());

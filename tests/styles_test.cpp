@@ -1128,5 +1128,46 @@ TEST(StyleTen, VariantByStateAndFocusAndWhatStaysUndrawn) {
     }
 }
 
+// The window holds exactly what the art paints: no pixel inside the shape shows the cleared
+// background but the normal variant's twelve undrawn places, and, where the corner pictures do
+// not overlap, none outside it is painted (a button too small for them paints over itself).
+TEST(StyleTen, TheShapeIsExactlyWhatTheArtPaints) {
+    constexpr Color kCleared = 0x123456;
+    const int states[] = {button_state::kNormal, button_state::kHot, button_state::kPressed};
+    for (const auto& [w, h] :
+         {std::pair{92, 28}, {20, 20}, {21, 22}, {34, 23}, {35, 24}, {60, 30}, {200, 90}}) {
+        const Region shape = WindowShapeOf(ButtonStyleOf(10), w, h);
+        for (int state : states) {
+            SCOPED_TRACE(testing::Message() << w << " x " << h << ", state " << state);
+            Surface surface(w, h, kCleared);
+            ButtonLook look;
+            look.style = 10;
+            look.state = state;
+            look.width = w;
+            look.height = h;
+            DrawFace(look, surface);
+            int holes = 0;
+            for (int y = 0; y < h; ++y) {
+                for (int x = 0; x < w; ++x) {
+                    const bool painted = surface.pixel(x, y) != kCleared;
+                    if (shape.contains(x, y)) {
+                        holes += !painted;
+                    } else if (w >= 35 && h >= 25) {
+                        EXPECT_FALSE(painted) << "(" << x << ", " << y << ") painted outside the shape";
+                    }
+                }
+            }
+            if (state != button_state::kNormal) {
+                EXPECT_EQ(holes, 0);
+            } else {
+                EXPECT_LE(holes, 12);
+                if (w == 92) {
+                    EXPECT_EQ(holes, 12);
+                }
+            }
+        }
+    }
+}
+
 }  // namespace
 }  // namespace vl

@@ -5,6 +5,7 @@
 #include <QVector>
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace vl {
 
@@ -43,11 +44,20 @@ Region Region::FromRoundRect(int left, int top, int right, int bottom, int ellip
         return std::max(0, static_cast<int>(std::ceil(a - dx - 0.5)));
     };
 
+    std::vector<RowSpan> rows(size_t(h), RowSpan{});
+    for (int k = 0; k < h; ++k) {
+        const int inset = std::min(insetOfRow(std::min(k, h - 1 - k)), w / 2);
+        rows[size_t(k)] = {left + inset, right - inset};
+    }
+    return FromRows(top, rows);
+}
+
+Region Region::FromRows(int top, std::span<const RowSpan> rows) {
     QVector<QRect> rects;
-    const auto addRow = [&](int y, int inset) {
-        const int x1 = left + std::min(inset, w / 2);
-        const int x2 = right - std::min(inset, w / 2);
-        if (x1 >= x2) return;
+    for (size_t k = 0; k < rows.size(); ++k) {
+        const int y = top + int(k);
+        const auto [x1, x2] = rows[k];
+        if (x1 >= x2) continue;
         // Rows with the same span merge into one band, which keeps the region small.
         if (!rects.isEmpty() && rects.back().bottom() + 1 == y && rects.back().left() == x1 &&
             rects.back().right() + 1 == x2) {
@@ -55,11 +65,6 @@ Region Region::FromRoundRect(int left, int top, int right, int bottom, int ellip
         } else {
             rects.append(QRect(x1, y, x2 - x1, 1));
         }
-    };
-    for (int k = 0; k < h; ++k) {
-        const int fromTop = k;
-        const int fromBottom = h - 1 - k;
-        addRow(top + k, insetOfRow(std::min(fromTop, fromBottom)));
     }
     QRegion region;
     region.setRects(rects.constData(), static_cast<int>(rects.size()));

@@ -1,6 +1,8 @@
 #include "style10.h"
 
+#include <algorithm>
 #include <span>
+#include <vector>
 
 #include "primitives.h"
 #include "style10_art.h"
@@ -69,7 +71,44 @@ FaceResult DrawVariant(const Variant& v, const ButtonLook& look, Surface& surfac
     return {};
 }
 
+// Where a corner picture's row starts (a left box) or ends (a right box).
+template <size_t N>
+int FirstEntry(const std::array<Color, N>& row) {
+    for (size_t i = 0; i < N; ++i) {
+        if (row[i] != kNoEntry) return int(i);
+    }
+    return int(N);
+}
+template <size_t N>
+int LastEntry(const std::array<Color, N>& row) {
+    for (size_t i = N; i-- > 0;) {
+        if (row[i] != kNoEntry) return int(i);
+    }
+    return -1;
+}
+
 }  // namespace
+
+Region Style10Shape(int w, int h) {
+    // The variants share the outline; the normal one's boxes hold its every row.
+    const Variant& v = kNormalVariant;
+    std::vector<RowSpan> rows(size_t(std::max(h, 0)), RowSpan{0, w});
+    const int top = int(v.topLeft.size());
+    const int bottom = int(v.bottomLeft.size());
+    // Where a short button's top and bottom pictures share a row, only what both take is inside.
+    auto narrow = [&](int y, int left, int right) {
+        if (y < 0 || y >= h) return;
+        RowSpan& r = rows[size_t(y)];
+        r = {std::max(r.left, left), std::min(r.right, right)};
+    };
+    for (int j = 0; j < top; ++j)
+        narrow(j, FirstEntry(v.topLeft[size_t(j)]), w - 17 + LastEntry(v.topRight[size_t(j)]) + 1);
+    for (int j = 0; j < bottom; ++j) {
+        narrow(h - bottom + j, FirstEntry(v.bottomLeft[size_t(j)]),
+               w - 17 + LastEntry(v.bottomRight[size_t(j)]) + 1);
+    }
+    return Region::FromRows(0, rows);
+}
 
 FaceResult DrawStyle10Normal(const ButtonLook& look, Surface& surface) {
     return DrawVariant(kNormalVariant, look, surface);

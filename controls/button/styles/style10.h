@@ -1,6 +1,7 @@
 #pragma once
 
 #include "face.h"
+#include "region.h"
 
 namespace vl {
 
@@ -11,5 +12,9 @@ FaceResult DrawStyle10(const ButtonLook& look, Surface& surface);
 FaceResult DrawStyle10Normal(const ButtonLook& look, Surface& surface);
 FaceResult DrawStyle10Hot(const ButtonLook& look, Surface& surface);
 FaceResult DrawStyle10Pressed(const ButtonLook& look, Surface& surface);
+
+// The window shape of a W x H style-10 button: exactly the pixels its art paints, the outline
+// of the corner pictures (the same in every variant) and everything within it.
+Region Style10Shape(int w, int h);
 
 }  // namespace vl

@@ -3,18 +3,15 @@
 #include <array>
 
 #include "plain_styles.h"
+#include "style10.h"
 #include "style5.h"
 #include "style6.h"
 #include "style7.h"
 #include "style8.h"
 #include "style9.h"
-#include "style10.h"
 
 namespace vl {
 namespace {
-
-// The round shape's corner ellipse, in pixels either way.
-constexpr int kRoundCorner = 18;
 
 // Corners cut by one pixel at the top and two at the bottom.
 constexpr std::array<ShapeVertex, 8> kBevelShape = {{
@@ -44,23 +41,23 @@ using enum WindowShape;
 
 // clang-format off
 constexpr std::array<ButtonStyle, 11> kStyles = {{
-    //  face          icon margin         shape      vertices         corner        lifts  hot in designer  focus
-    {DrawStyle0,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 0
-    {DrawStyle1,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 1
-    {DrawStyle2,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 2
-    {DrawStyle3,  kIconMarginDefault, Rectangle, {},              0,            false, true,  false},  // 3
-    {DrawStyle4,  kIconMarginDefault, Rectangle, {},              0,            true,  true,  false},  // 4
-    {DrawStyle5,  kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, false, true},   // 5
-    {DrawStyle6,  kIconMarginDefault, Rectangle, {},              0,            false, true,  true},   // 6
-    {DrawStyle7,  kIconMarginBevel,   Polygon,   kBevelShape,     0,            false, true,  true},   // 7
-    {DrawStyle8,  kIconMarginDefault, Polygon,   kWideBevelShape, 0,            false, true,  true},   // 8
-    {DrawStyle9,  kIconMarginWide,    Polygon,   kWideBevelShape, 0,            false, true,  false},  // 9
-    {DrawStyle10, kIconMarginWide,    RoundRect, {},              kRoundCorner, false, true,  true},   // 10
+    //  face          icon margin         shape      vertices         outline        lifts  hot in designer  focus
+    {DrawStyle0,  kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  false},  // 0
+    {DrawStyle1,  kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  false},  // 1
+    {DrawStyle2,  kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  false},  // 2
+    {DrawStyle3,  kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  false},  // 3
+    {DrawStyle4,  kIconMarginDefault, Rectangle, {},              nullptr,       true,  true,  false},  // 4
+    {DrawStyle5,  kIconMarginBevel,   Polygon,   kBevelShape,     nullptr,       false, false, true},   // 5
+    {DrawStyle6,  kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  true},   // 6
+    {DrawStyle7,  kIconMarginBevel,   Polygon,   kBevelShape,     nullptr,       false, true,  true},   // 7
+    {DrawStyle8,  kIconMarginDefault, Polygon,   kWideBevelShape, nullptr,       false, true,  true},   // 8
+    {DrawStyle9,  kIconMarginWide,    Polygon,   kWideBevelShape, nullptr,       false, true,  false},  // 9
+    {DrawStyle10, kIconMarginWide,    Outline,   {},              Style10Shape,  false, true,  true},   // 10
 }};
 
 // Any other number: the cleared surface with only the caption and the icon on it.
 constexpr ButtonStyle kFallbackStyle =
-    {nullptr,     kIconMarginDefault, Rectangle, {},              0,            false, true,  false};
+    {nullptr,     kIconMarginDefault, Rectangle, {},              nullptr,       false, true,  false};
 // clang-format on
 
 }  // namespace
@@ -80,8 +77,8 @@ Region WindowShapeOf(const ButtonStyle& style, int w, int h) {
             }
             return Region::FromPolygon(points);
         }
-        case WindowShape::RoundRect:
-            return Region::FromRoundRect(0, 0, w + 1, h + 1, style.cornerSize, style.cornerSize);
+        case WindowShape::Outline:
+            return style.outline(w, h);
         case WindowShape::Rectangle:
             break;
     }

@@ -23,7 +23,9 @@ struct ShapeVertex {
     int dy;  // y = dy, or H - dy from the bottom
 };
 
-enum class WindowShape { Rectangle, Polygon, RoundRect };
+enum class WindowShape { Rectangle, Polygon, Outline };
+
+using ShapeOutline = Region (*)(int w, int h);
 
 // Everything that makes a style what it is, in one row.
 struct ButtonStyle {
@@ -33,7 +35,7 @@ struct ButtonStyle {
     int iconMargin;
     WindowShape shape;
     std::span<const ShapeVertex> vertices;  // of a Polygon shape
-    int cornerSize;                         // the corner ellipse of a RoundRect shape
+    ShapeOutline outline;                   // of an Outline shape
     // A hot icon rises up and left, leaving a grey shadow where it rests.
     bool hotIconLifts;
     // Outside user mode (in a form designer) the button is drawn hot.
