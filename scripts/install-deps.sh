@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcsv-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji
-  xvfb xauth xdotool x11-utils
+  xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi
   librsvg2-bin desktop-file-utils appstream
 )

@@ -97,7 +97,7 @@ sleep 0.2
 click 296 208           # Add
 click 236 316           # Exit
 wait_box() {
-    for i in $(seq 1 30); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0; sleep 0.1; done
+    for i in $(seq 1 100); do xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 && return 0; sleep 0.1; done
     echo "no \"$1\" message box"; exit 1
 }
 wait_box "Unsaved changes"
@@ -164,9 +164,26 @@ wait_gone
 # references, exported and imported again, and read back at the next start.
 start_app
 click 236 18
-for name in "李小龙" "Дмитрий" "Łukasz" "🔥Blaze" "&#65;"; do
+# xdotool types a character the keyboard lacks by binding it to a spare key for a moment, and a
+# busy program that reads the key after the binding is gone gets nothing. The characters get
+# spare keys of their own first, as a keyboard layout of those scripts would give them.
+export LC_ALL=C.UTF-8
+names=("李小龙" "Дмитрий" "Łukasz" "🔥Blaze" "&#65;")
+spare=($(xmodmap -pke | awk 'NF == 3 { print $2 }'))
+k=0
+for name in "${names[@]}"; do
+    for ((i = 0; i < ${#name}; i++)); do
+        c=${name:i:1}
+        code=$(printf '%d' "'$c")
+        [ "$code" -lt 128 ] && continue
+        xmodmap -e "keycode ${spare[k]} = $(printf 'U%X' "$code")"
+        k=$((k + 1))
+    done
+done
+sleep 0.5
+for name in "${names[@]}"; do
     click 80 206
-    xdotool type --delay 30 "$name"
+    xdotool type --delay 50 "$name"
     sleep 0.2
     click 296 208       # Add
 done
@@ -182,17 +199,25 @@ cmp "$work/names.dat" "$work/Members.dat" || { echo "typed names were saved as: 
 
 # Exported, then imported again after what the list holds: the file becomes itself twice.
 click 60 100            # an entry of the list, which takes the focus
-xdotool key Menu Up Up Return
+xdotool key Menu
+sleep 1                 # the menu opens before its keys arrive
+xdotool key Up Up Return
 wait_box "Export the member list"
-xdotool type --delay 10 "$work/names.csv"
+sleep 1                 # its name field has the focus
+xdotool key ctrl+a
+xdotool type --delay 30 "$work/names.csv"
 xdotool key Return
 wait_box "Exported"
 xdotool key Return
 sleep 0.3
 click 60 100
-xdotool key Menu Up Return
+xdotool key Menu
+sleep 1
+xdotool key Up Return
 wait_box "Import into the member list"
-xdotool type --delay 10 "$work/names.csv"
+sleep 1
+xdotool key ctrl+a
+xdotool type --delay 30 "$work/names.csv"
 xdotool key Return
 wait_box "Import"
 xdotool key Return      # Append
