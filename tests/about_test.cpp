@@ -4,6 +4,7 @@
 
 #include <QDesktopServices>
 #include <QFontMetrics>
+#include <QProcess>
 #include <QTest>
 #include <QUrl>
 #include <algorithm>
@@ -158,19 +159,36 @@ TEST_F(AboutTest, ShowsATitledTopmostWindowAtItsPlace) {
         AboutWindow* about = AboutOf(b);
         ASSERT_NE(about, nullptr);
         EXPECT_FALSE(about->isVisible());
-        // Asking twice shows the same window the same way.
-        for (int round = 0; round < 2; ++round) {
+        // Asked again after a click hid it, it shows the same window the same way. Under a
+        // window manager the frame comes a moment later, and the window is fitted into it.
+        for (int round = 0; round < 3; ++round) {
             b->About();
             EXPECT_TRUE(about->isVisible());
+            if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+                QTRY_VERIFY(!about->windowHandle()->frameMargins().isNull());
+                QTest::qWait(300);
+            }
             EXPECT_TRUE(about->isWindow());
             EXPECT_EQ(about->windowTitle(), QStringLiteral("About Kestrune 3.0"));
             EXPECT_EQ(about->frameGeometry(), QRect(496, 416, 377, 145));
+            EXPECT_EQ(about->size(), QSize(377, 145).shrunkBy(about->windowHandle()->frameMargins()));
             EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowStaysOnTopHint));
             EXPECT_TRUE(about->windowFlags().testFlag(Qt::WindowTitleHint));
             EXPECT_FALSE(about->windowFlags().testFlag(Qt::WindowCloseButtonHint));
             EXPECT_EQ(about->WindowStyle(), c.style);
             EXPECT_GE(about->surface().width(), 361);
             EXPECT_GE(about->surface().height(), 108);
+            if (QGuiApplication::platformName() == QStringLiteral("xcb")) {
+                // A click through the X server, as the window manager sees a user's.
+                const QPoint at = about->mapToGlobal(QPoint(40, 25));
+                QProcess::execute(QStringLiteral("xdotool"), {"mousemove", QString::number(at.x()),
+                                                              QString::number(at.y()), "click", "1"});
+                QTRY_VERIFY(!about->isVisible());
+                QTest::qWait(500);  // the window manager takes its frame away meanwhile
+            } else {
+                QTest::mouseClick(about, Qt::LeftButton, {}, QPoint(40, 25));
+                EXPECT_FALSE(about->isVisible());
+            }
         }
         delete b;
         EXPECT_EQ(form_->findChild<AboutWindow*>(), nullptr);

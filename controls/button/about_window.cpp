@@ -58,6 +58,8 @@ void AboutWindow::SetWindowStyle(quint32 style) {
     } else {
         flags |= Qt::FramelessWindowHint;
     }
+    // Another kind of frame will not be the size of the last one.
+    if (flags != windowFlags()) lastFrame_ = {};
     setWindowFlags(flags);
     if (style & WS_THICKFRAME) {
         setMinimumSize(0, 0);
@@ -76,13 +78,17 @@ void AboutWindow::ShowTopmost() {
 
 void AboutWindow::fitFrame() {
     if (!fitting_ || !windowHandle()) return;
-    const QMargins frame = windowHandle()->frameMargins();
+    const QMargins known = windowHandle()->frameMargins();
+    if (!known.isNull()) lastFrame_ = known;
+    // Shown again, the window has no frame until the desktop puts one round it, at the same place
+    // and so without a move to tell of it: the frame it had last time stands in meanwhile.
+    const QMargins frame = known.isNull() ? lastFrame_ : known;
     const QSize client = kOuterSize.shrunkBy(frame);
     if (size() != client) resize(client);
     if (pos() != kScreenPos) move(kScreenPos);
     // A desktop that frames windows tells the frame's size only once it has put one around this
     // one; where it never does, the client area is the whole window.
-    if (!frame.isNull()) fitting_ = false;
+    if (!known.isNull()) fitting_ = false;
 }
 
 bool AboutWindow::event(QEvent* e) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QMargins>
 #include <QPoint>
 #include <QSize>
 #include <QString>
@@ -78,6 +79,8 @@ private:
     QFont font_;
     // Set from ShowTopmost until the desktop's frame has been taken out of the outer size.
     bool fitting_ = false;
+    // The frame the desktop last put round the window.
+    QMargins lastFrame_;
 };
 
 }  // namespace vl

@@ -35,6 +35,8 @@ int main(int argc, char** argv) {
 
     if (what == QStringLiteral("about")) {
         QTimer::singleShot(300, b, [b] { b->About(); });
+        // Each click of the button asks again, as a program offering it on a button does.
+        QObject::connect(b, &vl::Button::Click, b, [b] { b->About(); });
     } else {
         QTimer::singleShot(300, b, [b] { QCursor::setPos(b->mapToGlobal(QPoint(30, 12))); });
         QTimer::singleShot(400, b, [b] { QCursor::setPos(b->mapToGlobal(QPoint(32, 14))); });
