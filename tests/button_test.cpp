@@ -709,6 +709,36 @@ TEST_F(ButtonTest, ToggleButtonInvertsOncePerSpaceStroke) {
     EXPECT_EQ(clicks.count(), 2);
 }
 
+// The second press of a double click raises no click, so its release leaves the toggle button
+// resting by its value: pressed when on, hot when off.
+TEST_F(ButtonTest, ToggleButtonRestsByItsValueAfterADoubleClick) {
+    for (const bool on : {true, false}) {
+        SCOPED_TRACE(on);
+        Button* b = Restored({{"style", kNoFaceStyle}, {"buttontype", 1}, {"value", on}});
+        QSignalSpy clicks(b, &Button::Click);
+        QTest::mouseDClick(Window(), Qt::LeftButton, {}, Centre(b));
+        EXPECT_EQ(clicks.count(), 1);
+        EXPECT_EQ(b->Value(), !on);
+        EXPECT_EQ(b->ButtonState(), on ? Button::kStateHot : Button::kStatePressed);
+        delete b;
+    }
+}
+
+// What the click opens may take the space bar's release while the button keeps the focus (a
+// message box where no window manager activates it): the press ends with the click.
+TEST_F(ButtonTest, ASpaceReleaseTakenByWhatTheClickOpenedEndsThePress) {
+    Button* b = Restored({{"style", kNoFaceStyle}});
+    b->setFocus();
+    QWidget box;
+    QObject::connect(b, &Button::Click, &box, [&box] { QTest::keyRelease(&box, Qt::Key_Space); });
+    QSignalSpy clicks(b, &Button::Click);
+    for (int stroke = 0; stroke < 2; ++stroke) {
+        QTest::keyPress(b, Qt::Key_Space);
+        EXPECT_EQ(clicks.count(), stroke + 1);
+        EXPECT_NE(b->ButtonState(), Button::kStatePressed) << stroke;
+    }
+}
+
 TEST_F(ButtonTest, RestoredToggleButtonThatIsOnRestsPressed) {
     Button* b = Restored({{"style", kNoFaceStyle}, {"buttontype", 1}, {"value", true}});
     EXPECT_EQ(b->ButtonState(), Button::kStatePressed);
@@ -722,6 +752,7 @@ TEST_F(ButtonTest, DisabledButtonTakesNoInputUntilEnabledAgain) {
     EXPECT_FALSE(b->isEnabled());
     Click(b);
     QTest::keyClick(b, Qt::Key_Space);
+    b->Press();  // from code, as a mnemonic does
     EXPECT_EQ(b->ButtonState(), Button::kStateDisabled);
     EXPECT_EQ(clicks.count(), 0);
 

@@ -1,7 +1,10 @@
 #include "button.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QKeyEvent>
 #include <QKeySequence>
+#include <QPointer>
 #include <QShortcutEvent>
 #include <algorithm>
 #include <array>
@@ -16,6 +19,27 @@
 
 namespace vl {
 namespace {
+
+// Sees, while it lives, whether a release of the space bar reaches anything but `button`.
+class SpaceReleaseWatch : public QObject {
+public:
+    explicit SpaceReleaseWatch(QObject* button) : button_(button) { qApp->installEventFilter(this); }
+    ~SpaceReleaseWatch() override { qApp->removeEventFilter(this); }
+    bool releasedElsewhere() const { return elsewhere_; }
+
+protected:
+    bool eventFilter(QObject* target, QEvent* e) override {
+        if (e->type() == QEvent::KeyRelease && target != button_) {
+            const auto* key = static_cast<QKeyEvent*>(e);
+            if (key->key() == Qt::Key_Space && !key->isAutoRepeat()) elsewhere_ = true;
+        }
+        return false;
+    }
+
+private:
+    QObject* button_;
+    bool elsewhere_ = false;
+};
 
 // The control's own surface as designed: blue, Verdana 8.25 pt, 3300 x 1470 twips.
 constexpr Color kDesignBackColor = Rgb(0, 0, 255);
@@ -321,8 +345,10 @@ void Button::OnMouseDown(int button, int, int) {
 void Button::OnMouseUp(int button, int, int) {
     if (button == kLeftButton) {
         mouseHeld_ = false;
-        // A toggle button that is still off keeps looking pressed until the click switches it on.
-        buttonState_ = (buttonType_ == kToggleButton && !value_) ? kStatePressed : kStateHot;
+        // A toggle button that is still off keeps looking pressed until the click switches it on;
+        // the second press of a double click raises no click, so its release shows the value.
+        const bool clickFollows = !std::exchange(secondPress_, false);
+        buttonState_ = (buttonType_ == kToggleButton && !value_ && clickFollows) ? kStatePressed : kStateHot;
         Refresh();
     }
     lastMouseButton_ = button;
@@ -333,7 +359,9 @@ void Button::OnClick() {
 }
 
 void Button::OnDblClick() {
-    if (lastMouseButton_ == kLeftButton) OnMouseDown(kLeftButton, 0, 0);
+    if (lastMouseButton_ != kLeftButton) return;
+    OnMouseDown(kLeftButton, 0, 0);
+    secondPress_ = true;
 }
 
 void Button::OnKeyDown(int keyCode) {
@@ -345,7 +373,17 @@ void Button::OnKeyDown(int keyCode) {
 
 void Button::OnKeyPress(int charCode) {
     // The stroke activates here, whichever mouse button was released last.
-    if (charCode == kSpaceKey) Activate();
+    if (charCode != kSpaceKey) return;
+    // What the click opens (a message box, as every Save does) may take the key's release while
+    // this button keeps the focus, as where no window manager activates the box: the press
+    // then ends with the click, or the button would rest pressed.
+    SpaceReleaseWatch watch(this);
+    QPointer<Button> self(this);
+    Activate();
+    if (self && watch.releasedElsewhere() && keyHeld_) {
+        dropKeyboardPress();
+        Refresh();
+    }
 }
 
 void Button::OnKeyUp(int keyCode) {
@@ -571,6 +609,8 @@ bool Button::event(QEvent* e) {
 }
 
 void Button::Press() {
+    // As the input paths: a disabled button takes no press.
+    if (!enabled_) return;
     OnKeyDown(kSpaceKey);
     OnKeyPress(kSpaceKey);
     OnKeyUp(kSpaceKey);

@@ -251,6 +251,8 @@ private:
     // Between a press and its release, by the primary button or by the space bar.
     bool mouseHeld_ = false;
     bool keyHeld_ = false;
+    // The press held now is the second of a double click, which no Click follows.
+    bool secondPress_ = false;
     MessageHookTable hooks_{*this};
     unsigned textFormat_ = 0;
     int lastMouseButton_ = 0;
