@@ -653,3 +653,35 @@ TEST(SurfaceText, EmptyRectangleDrawsNothing) {
 
 }  // namespace
 }  // namespace vl
+
+namespace vl {
+namespace {
+
+// The surface writes straight to its rows; a copy of it, or of its image, taken before a
+// drawing keeps the pixels it had, and a drawing on the copy leaves the surface alone.
+TEST(SurfaceRows, ACopyKeepsItsPixelsWhateverIsDrawnAfter) {
+    const Color kBefore = 0x102030;
+    for (int scale : {1, 2}) {
+        SCOPED_TRACE(scale);
+        Surface s(8, 6, kBefore, scale);
+        s.setPixel(0, 0, kBefore);  // the rows are fetched once
+        const Surface copy = s;
+        const QImage image = s.image();
+        s.setPixel(1, 1, 0xFF0000);
+        s.fillRect({0, 0, 8, 2}, Brush::Hatch(hatch_style::kCross, 0x00FF00));
+        const Color shades[] = {1, 2, 3};
+        s.columns(2, shades, 0, 6);
+        s.line(0, 5, 8, 5, 0x0000FF);
+        EXPECT_EQ(copy.pixel(1, 1), kBefore);
+        EXPECT_EQ(copy.pixel(3, 3), kBefore);
+        EXPECT_EQ(copy.pixel(4, 5), kBefore);
+        EXPECT_EQ(image.pixel(scale * 3, scale * 3), image.pixel(scale * 7, scale * 4));  // both as they were
+        EXPECT_EQ(s.pixel(3, 3), 2u);
+        Surface other = s;
+        other.setPixel(3, 3, 0xABCDEF);
+        EXPECT_EQ(s.pixel(3, 3), 2u);
+    }
+}
+
+}  // namespace
+}  // namespace vl

@@ -1,6 +1,7 @@
 #include "shading.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace vl {
 namespace {
@@ -75,14 +76,17 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
     const std::int64_t limit = lines == GradientLines::Rows ? surface.height() : surface.width();
     const std::int64_t from = std::max<std::int64_t>(0, -std::int64_t{origin});
     const std::int64_t to = std::min<std::int64_t>(steps, limit - 1 - origin);
+    if (from > to) return;
+    if (lines == GradientLines::Columns) {
+        // Columns one colour each are written a row at a time, not a column at a time.
+        std::vector<Color> colours(size_t(to - from + 1));
+        for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
+        surface.columns(static_cast<int>(origin + from), colours, lineStart, lineEnd);
+        return;
+    }
     for (std::int64_t i = from; i <= to; ++i) {
         const int at = static_cast<int>(origin + i);
-        const Color c = ShadeAt(first, d, i);
-        if (lines == GradientLines::Rows) {
-            surface.line(lineStart, at, lineEnd, at, c);
-        } else {
-            surface.line(at, lineStart, at, lineEnd, c);
-        }
+        surface.line(lineStart, at, lineEnd, at, ShadeAt(first, d, i));
     }
 }
 

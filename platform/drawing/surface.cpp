@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 #include "picture.h"
 #include "syscolors.h"
@@ -53,9 +54,6 @@ Rect ClipTo(const Rect& r, int w, int h) {
     return {std::max(r.left, 0), std::max(r.top, 0), std::min(r.right, w), std::min(r.bottom, h)};
 }
 
-QRgb* Row(QImage& image, int y) {
-    return reinterpret_cast<QRgb*>(image.scanLine(y));
-}
 const QRgb* Row(const QImage& image, int y) {
     return reinterpret_cast<const QRgb*>(image.constScanLine(y));
 }
@@ -104,6 +102,7 @@ void Surface::resize(int width, int height, Color fill) {
                  ? QImage(static_cast<int>(w * scale_), static_cast<int>(h * scale_), QImage::Format_RGB32)
                  : QImage();
     image_.setDevicePixelRatio(scale_);
+    rows_.forget();
     width_ = image_.isNull() ? 0 : static_cast<int>(w);
     height_ = image_.isNull() ? 0 : static_cast<int>(h);
     clear(fill);
@@ -123,6 +122,7 @@ int Surface::ScaleForRatio(double ratio) {
 void Surface::clear(Color c) {
     if (image_.isNull()) return;
     image_.fill(ToQRgb(c));
+    rows_.forget();
 }
 
 void Surface::setPixel(int x, int y, Color c) {
@@ -137,11 +137,11 @@ Color Surface::pixel(int x, int y) const {
 
 void Surface::plot(int x, int y, QRgb q) {
     if (scale_ == 1) {
-        Row(image_, y)[x] = q;
+        deviceRow(y)[x] = q;
         return;
     }
     for (int r = 0; r < scale_; ++r) {
-        QRgb* block = Row(image_, y * scale_ + r) + x * scale_;
+        QRgb* block = deviceRow(y * scale_ + r) + x * scale_;
         std::fill(block, block + scale_, q);
     }
 }
@@ -149,7 +149,7 @@ void Surface::plot(int x, int y, QRgb q) {
 void Surface::fillSpan(int x1, int x2, int y, Color c) {
     const QRgb q = ToQRgb(c);
     for (int r = 0; r < scale_; ++r) {
-        QRgb* row = Row(image_, y * scale_ + r);
+        QRgb* row = deviceRow(y * scale_ + r);
         std::fill(row + x1 * scale_, row + x2 * scale_, q);
     }
 }
@@ -230,6 +230,25 @@ void Surface::line(int x1, int y1, int x2, int y2, Color c) {
     }
 }
 
+void Surface::columns(int x, std::span<const Color> colours, int y1, int y2) {
+    if (colours.empty()) return;
+    curX_ = x + static_cast<int>(colours.size()) - 1;
+    curY_ = y2;
+    if (y1 == y2) return;
+    const std::int64_t top = std::max<std::int64_t>(y1 < y2 ? y1 : std::int64_t{y2} + 1, 0);
+    const std::int64_t bottom = std::min<std::int64_t>(y1 < y2 ? y2 : std::int64_t{y1} + 1, height_);
+    const std::int64_t left = std::max<std::int64_t>(x, 0);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + std::int64_t(colours.size()), width_);
+    if (top >= bottom || left >= right) return;
+    // One device row of the columns, copied to every row they cover.
+    std::vector<QRgb> row(size_t((right - left) * scale_));
+    for (std::int64_t i = left; i < right; ++i) {
+        std::fill_n(row.begin() + (i - left) * scale_, scale_, ToQRgb(colours[size_t(i - x)]));
+    }
+    for (std::int64_t y = top * scale_; y < bottom * scale_; ++y)
+        std::copy(row.begin(), row.end(), deviceRow(static_cast<int>(y)) + left * scale_);
+}
+
 void Surface::moveTo(int x, int y) {
     curX_ = x;
     curY_ = y;
@@ -252,10 +271,13 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
         const int ph = pattern.height();
         for (int y = c.top; y < c.bottom; ++y) {
             const QRgb* src = Row(pattern, y % ph);
-            int px = c.left % pw;
-            for (int x = c.left; x < c.right; ++x) {
-                plot(x, y, src[px] | 0xFF000000u);
-                if (++px == pw) px = 0;
+            for (int sub = 0; sub < scale_; ++sub) {
+                QRgb* row = deviceRow(y * scale_ + sub);
+                int px = c.left % pw;
+                for (int x = c.left; x < c.right; ++x) {
+                    std::fill_n(row + x * scale_, scale_, src[px] | 0xFF000000u);
+                    if (++px == pw) px = 0;
+                }
             }
         }
         return;
@@ -268,12 +290,36 @@ void Surface::fillRect(const Rect& r, const Brush& b) {
         const bool opaque = bkMode_ != bk_mode::kTransparent;
         const auto& masks = kHatchMasks[static_cast<std::size_t>(b.hatch)];
         for (int y = c.top; y < c.bottom; ++y) {
+            // The row's eight colours, worked out once and repeated along it.
             const unsigned mask = masks[static_cast<std::size_t>(y & 7)];
-            for (int x = c.left; x < c.right; ++x) {
-                if ((mask >> (x & 7)) & 1u) {
-                    plot(x, y, ink);
-                } else if (opaque) {
-                    plot(x, y, gap);
+            QRgb colours[8];
+            bool drawn[8];
+            for (unsigned k = 0; k < 8; ++k) {
+                const bool line = (mask >> k) & 1u;
+                colours[k] = line ? ink : gap;
+                drawn[k] = line || opaque;
+            }
+            for (int sub = 0; sub < scale_; ++sub) {
+                QRgb* row = deviceRow(y * scale_ + sub);
+                if (scale_ == 1 && opaque) {
+                    // The first eight, then the row so far copied after itself until full.
+                    QRgb* dst = row + c.left;
+                    const int n = c.right - c.left;
+                    for (int i = 0; i < std::min(n, 8); ++i) dst[i] = colours[(c.left + i) & 7];
+                    for (int done = 8; done < n; done *= 2)
+                        std::memcpy(dst + done, dst, size_t(std::min(done, n - done)) * sizeof(QRgb));
+                    continue;
+                }
+                // Otherwise one pass for each of the eight places that is drawn at all.
+                for (int k = 0; k < 8; ++k) {
+                    if (!drawn[k]) continue;
+                    for (int x = c.left + ((k - c.left) & 7); x < c.right; x += 8) {
+                        if (scale_ == 1) {
+                            row[x] = colours[k];
+                        } else {
+                            std::fill_n(row + x * scale_, scale_, colours[k]);
+                        }
+                    }
                 }
             }
         }
@@ -365,8 +411,8 @@ void Surface::bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, i
         const bool upwards = dy > sy;
         for (int i = 0; i < h * n; ++i) {
             const int row = upwards ? h * n - 1 - i : i;
-            QRgb* base = Row(image_, dy * n + row);
-            std::memmove(base + dx * n, Row(image_, sy * n + row) + sx * n, rowBytes);
+            QRgb* base = deviceRow(dy * n + row);
+            std::memmove(base + dx * n, deviceRow(sy * n + row) + sx * n, rowBytes);
         }
         return;
     }
@@ -374,7 +420,7 @@ void Surface::bitBlt(int dx, int dy, int w, int h, const Surface& src, int sx, i
                               ? src.image_
                               : src.image_.convertToFormat(QImage::Format_RGB32);
     for (int row = 0; row < h * n; ++row) {
-        std::memcpy(Row(image_, dy * n + row) + dx * n, Row(source, sy * n + row) + sx * n, rowBytes);
+        std::memcpy(deviceRow(dy * n + row) + dx * n, Row(source, sy * n + row) + sx * n, rowBytes);
     }
 }
 
@@ -406,6 +452,8 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
     // Laying text out is the dearest step of a paint: with a transparent background it is done
     // once, and the drawing reports the box it covered.
     painter.drawText(box, qflags, text, bkMode_ == bk_mode::kOpaque ? nullptr : &bounds);
+    painter.end();
+    rows_.forget();
     return bounds.height();
 }
 
@@ -433,7 +481,7 @@ void Surface::paintPicture(const Picture& picture, int x, int y, int w, int h) {
         // Nearest neighbour: each destination pixel takes the source pixel under its centre.
         const int sy = static_cast<int>((2 * (dy - top) + 1) * sh / (2 * dh));
         const QRgb* row = reinterpret_cast<const QRgb*>(src.constScanLine(sy));
-        QRgb* dst = Row(image_, dy);
+        QRgb* dst = deviceRow(dy);
         for (int dx = fromX; dx < toX; ++dx) {
             const int sx = static_cast<int>((2 * (dx - left) + 1) * sw / (2 * dw));
             const QRgb p = row[sx];

@@ -3,6 +3,7 @@
 #include <QFont>
 #include <QImage>
 #include <QString>
+#include <span>
 
 #include "color.h"
 
@@ -106,8 +107,14 @@ public:
     // Device pixels per logical pixel, each way.
     int scale() const { return scale_; }
     // The device image; its device pixel ratio is the scale.
-    const QImage& image() const { return image_; }
-    QImage& image() { return image_; }
+    const QImage& image() const {
+        rows_.forget();
+        return image_;
+    }
+    QImage& image() {
+        rows_.forget();
+        return image_;
+    }
 
     // New size; the old pixels are dropped and the surface is cleared to `fill`.
     void resize(int width, int height, Color fill = 0);
@@ -126,6 +133,9 @@ public:
     // A solid 1-pixel line: the first point is drawn, the last is not, in every direction;
     // slanted lines follow Bresenham. Leaves the current position at (x2, y2).
     void line(int x1, int y1, int x2, int y2, Color c);
+    // Vertical lines from (x + i, y1) to (x + i, y2), drawn as line() draws them, column x + i in
+    // colours[i]; leaves the current position where the last of them left it. Written row by row.
+    void columns(int x, std::span<const Color> colours, int y1, int y2);
     void moveTo(int x, int y);
     void lineTo(int x, int y, Color c);
     int currentX() const { return curX_; }
@@ -166,8 +176,34 @@ public:
 private:
     void fillSpan(int x1, int x2, int y, Color c);  // x1 <= x < x2, already clipped
     void plot(int x, int y, QRgb q);                // one logical pixel, already clipped
+    // Where device row y starts. The image is made this surface's own at the first write after
+    // it was handed out, as a copy taken meanwhile must not change with the surface; until then
+    // every write goes straight to the rows.
+    QRgb* deviceRow(int y) {
+        if (!rows_.first) {
+            rows_.first = reinterpret_cast<QRgb*>(image_.bits());
+            rows_.stride = image_.bytesPerLine() / qsizetype(sizeof(QRgb));
+        }
+        return rows_.first + qsizetype(y) * rows_.stride;
+    }
+
+    // Where the image's rows are while the surface alone holds them. A copy of the surface
+    // shares its image, so both fetch their rows afresh: the next write makes each its own.
+    struct Rows {
+        mutable QRgb* first = nullptr;
+        qsizetype stride = 0;
+        Rows() = default;
+        Rows(const Rows& o) { o.forget(); }
+        Rows& operator=(const Rows& o) {
+            forget();
+            o.forget();
+            return *this;
+        }
+        void forget() const { first = nullptr; }
+    };
 
     QImage image_;
+    mutable Rows rows_;
     int width_ = 0;
     int height_ = 0;
     int scale_ = 1;
