@@ -36,7 +36,11 @@ install: export BUILD := $(BUILD)
 install: export PREFIX := $(PREFIX)
 install: export DATA_HOME := $(DATA_HOME)
 install: export DESTDIR := $(DESTDIR)
-install: build
+# The build's own lines are kept in a log and shown only when it fails: what the user sees is
+# what was installed where.
+install: configure
+	@cmake --build "$$BUILD" -j $(JOBS) >"$$BUILD/install-build.log" 2>&1 || \
+		{ cat "$$BUILD/install-build.log"; exit 1; }
 	@bash scripts/user-install.sh install
 
 # Takes away what `make install` put there; the records beside the program stay.

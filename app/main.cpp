@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 
 #include "app/clan_store.h"
 #include "app/control_kinds.h"
@@ -7,9 +9,36 @@
 #include "app/prompts.h"
 #include "stop_requests.h"
 
+namespace {
+
+void Describe(QCoreApplication& app) {
+    app.setApplicationName(QStringLiteral("Vorlund"));
+    app.setApplicationVersion(QStringLiteral(VORLUND_VERSION));
+}
+
+// --help and --version are answered before any window system is reached, so they work in a
+// terminal without a display. Whatever else is there is left to Qt's own options (-platform,
+// -style…), which the window system reads.
+void ReadCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    Describe(app);
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Keeps a game clan's roster, rank tags, clan wars and notes."));
+    const QCommandLineOption help = parser.addHelpOption();
+    const QCommandLineOption version = parser.addVersionOption();
+    parser.parse(app.arguments());
+    if (parser.isSet(help)) parser.showHelp();  // both end the program
+    if (parser.isSet(version)) parser.showVersion();
+}
+
+}  // namespace
+
 // The program starts at its splash window, which opens the main window when its bar is full.
 int main(int argc, char** argv) {
+    ReadCommandLine(argc, argv);
     QApplication app(argc, argv);
+    Describe(app);
     // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlund.Vorlund"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -50,12 +50,22 @@ appstreamcli validate --no-net "$prefix/share/metainfo/$id.metainfo.xml" ||
 
 entry="$data/applications/$id.desktop"
 grep -qx "Name=Vorlund" "$entry" || fail "the entry's name"
-grep -qx "Categories=Office;Game;" "$entry" || fail "the entry's categories"
+grep -qx "Categories=Game;" "$entry" || fail "the entry's categories"
 grep -qx "Icon=$id" "$entry" || fail "the entry's icon"
 grep -qx "Exec=\"$prefix/bin/vorlund\"" "$entry" || fail "the entry runs $(grep '^Exec=' "$entry")"
 
-# The program has no command line and never ends on its own: it must still be running, not
-# crashed, after two seconds from its installed place.
+# Asked for its version or its options, it answers in the terminal and ends, with no display
+# to open a window on.
+version=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vorlund" --version 2>&1) ||
+    fail "--version failed: $version"
+[ "$version" = "Vorlund $(sed -n 's/^project(Vorlund VERSION \([0-9.]*\).*/\1/p' "$src/CMakeLists.txt")" ] ||
+    fail "--version printed: $version"
+help=$(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM "$prefix/bin/vorlund" --help 2>&1) ||
+    fail "--help failed: $help"
+grep -q -- "--version" <<<"$help" || fail "--help printed: $help"
+
+# Started plainly, it never ends on its own: it must still be running, not crashed, after two
+# seconds from its installed place.
 HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=offscreen \
     "$prefix/bin/vorlund" >"$work/app.log" 2>&1 &
 app_pid=$!
