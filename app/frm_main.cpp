@@ -14,6 +14,7 @@
 #include "app/list_document.h"
 #include "app/list_exchange.h"
 #include "app/prompts.h"
+#include "app/running_copy.h"
 #include "app/version_restore.h"
 #include "controls/button/button.h"
 #include "std_controls.h"
@@ -152,6 +153,12 @@ void frmMain::OnLoad() {
                 .arg(folder));
     }
 
+    // A copy started later on these records brings this window forward instead of opening its own.
+    if (keepsRecovery()) {
+        auto* running = new RunningCopy(store_.folder(), this);
+        connect(running, &RunningCopy::comeForward, this, &frmMain::comeForward);
+    }
+
     // Work a crash or the end of a session left behind, unless another copy is working here now.
     if (keepsRecovery()) {
         RecoveryFile::Found found = recovery_.read();
@@ -202,6 +209,13 @@ void frmMain::OnLoad() {
         // Said once the window is up, so the user sees what the message is about.
         QTimer::singleShot(0, this, &frmMain::afterShown);
     }
+}
+
+void frmMain::comeForward() {
+    if (isMinimized()) showNormal();
+    show();
+    raise();
+    activateWindow();
 }
 
 void frmMain::afterShown() {

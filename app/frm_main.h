@@ -108,6 +108,8 @@ private:
     // The user has decided about the unsaved work; the program ends.
     void leave();
     void afterShown();
+    // Another copy was started on these records: this window is the one the user wants.
+    void comeForward();
     // Before the window goes: true when nothing unsaved is left behind, because there is none,
     // the user saved it, or the user chose to discard it.
     bool mayClose();

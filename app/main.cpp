@@ -7,6 +7,7 @@
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
 #include "app/prompts.h"
+#include "app/running_copy.h"
 #include "stop_requests.h"
 
 namespace {
@@ -39,6 +40,8 @@ int main(int argc, char** argv) {
     ReadCommandLine(argc, argv);
     QApplication app(argc, argv);
     Describe(app);
+    // Started again on records a running copy holds: that copy comes forward, and this one ends.
+    if (vl::RunningCopy::AskToComeForward(vl::ClanStore::ForProgram().folder())) return 0;
     // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlund.Vorlund"));
     QApplication::setQuitOnLastWindowClosed(false);

@@ -5,9 +5,12 @@
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QWindow>
+#include <chrono>
 #include <functional>
+#include <future>
 
 #include "app/list_document.h"
+#include "app/running_copy.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -510,6 +513,27 @@ TEST_F(MainWindowTest, ListThatFailsToLoadStaysAsItWasAndIsReported) {
     QTRY_COMPARE(messages_.size(), 1u);
     EXPECT_TRUE(messages_[0].text.contains("member list could not be loaded"))
         << messages_[0].text.toStdString();
+}
+
+// A copy started later on the same records brings this window forward and is told so; on
+// other records, or once the window is gone, nobody answers.
+TEST_F(MainWindowTest, ALaterCopyBringsTheWindowForward) {
+    const auto ask = [](const QString& folder) {
+        std::future<bool> answer =
+            std::async(std::launch::async, [folder] { return RunningCopy::AskToComeForward(folder); });
+        // The window answers from this thread's event loop while the question waits in its own.
+        while (answer.wait_for(std::chrono::seconds(0)) != std::future_status::ready) QTest::qWait(10);
+        return answer.get();
+    };
+    frmMain& f = open();
+    f.showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(ask(folder_));
+    EXPECT_FALSE(f.isMinimized());
+    QTemporaryDir other;
+    EXPECT_FALSE(ask(other.path()));
+    form_.reset();
+    EXPECT_FALSE(ask(folder_));
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowEndsTheProgram) {
