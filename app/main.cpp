@@ -12,25 +12,24 @@
 
 namespace {
 
-void Describe(QCoreApplication& app) {
-    app.setApplicationName(QStringLiteral("Vorlund"));
-    app.setApplicationVersion(QStringLiteral(VORLUND_VERSION));
-}
-
 // --help and --version are answered before any window system is reached, so they work in a
 // terminal without a display. Whatever else is there is left to Qt's own options (-platform,
 // -style…), which the window system reads.
 void ReadCommandLine(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    Describe(app);
     QCommandLineParser parser;
     parser.setApplicationDescription(
         QStringLiteral("Keeps a game clan's roster, rank tags, clan wars and notes."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
     parser.parse(app.arguments());
+    if (!parser.isSet(help) && !parser.isSet(version)) return;
+    // Named only for what is printed: the name outlives this object, and the running program
+    // keeps the name of its file, by which the desktop and its accessibility bus know it.
+    app.setApplicationName(QStringLiteral("Vorlund"));
+    app.setApplicationVersion(QStringLiteral(VORLUND_VERSION));
     if (parser.isSet(help)) parser.showHelp();  // both end the program
-    if (parser.isSet(version)) parser.showVersion();
+    parser.showVersion();
 }
 
 }  // namespace
@@ -39,7 +38,7 @@ void ReadCommandLine(int argc, char** argv) {
 int main(int argc, char** argv) {
     ReadCommandLine(argc, argv);
     QApplication app(argc, argv);
-    Describe(app);
+    QApplication::setApplicationVersion(QStringLiteral(VORLUND_VERSION));
     // Started again on records a running copy holds: that copy comes forward, and this one ends.
     if (vl::RunningCopy::AskToComeForward(vl::ClanStore::ForProgram().folder())) return 0;
     // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
