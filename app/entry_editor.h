@@ -36,7 +36,7 @@ private:
     QLineEdit* first_ = nullptr;
     QLineEdit* second_ = nullptr;
     QComboBox* rank_ = nullptr;
-    // What follows the part of a very long entry that is edited.
+    // The rest of a very long entry, after the start that is edited.
     QString tail_;
     bool left_ = false;
 };

@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLocale>
 #include <QSessionManager>
-#include <QTextCursor>
 #include <QTextDocument>
 #include <QTimer>
 
@@ -303,16 +302,7 @@ void frmMain::applyRecovered(const UnsavedWork& work) {
     }
     if (work.members) members_->replaceAll(*work.members, tr("Recover"));
     if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"));
-    if (work.notes) {
-        QString plain = *work.notes;
-        plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QTextCursor cursor(txtNotes->document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(plain);
-        cursor.endEditBlock();
-    }
+    if (work.notes) txtNotes->ReplaceAll(*work.notes);
 }
 
 void frmMain::endSession() {

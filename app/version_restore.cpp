@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QMenu>
-#include <QTextCursor>
 #include <cerrno>
 
 #include "app/backups.h"
@@ -80,12 +79,7 @@ VersionRestore* VersionRestore::ForNotes(MultiLineTextBox* notes, const ClanStor
     g.count = [](const QString& path) { return qint64(NoteLinesAt(path).size()); };
     g.preview = [](const QString& path, int n) { return NoteLinesAt(path).mid(0, n); };
     g.apply = [notes](const QByteArray& bytes) {
-        // One edit of the document, so the box's own Undo takes the whole restore back.
-        QTextCursor cursor(notes->document());
-        cursor.beginEditBlock();
-        cursor.select(QTextCursor::Document);
-        cursor.insertText(NoteLines(bytes).join(QLatin1Char('\n')));
-        cursor.endEditBlock();
+        notes->ReplaceAll(NoteLines(bytes).join(QLatin1Char('\n')));
     };
     auto* restore = new VersionRestore(notes, store, prompts, std::move(g));
     notes->setContextMenuPolicy(Qt::CustomContextMenu);

@@ -3,6 +3,7 @@
 #include <QDrag>
 #include <QDropEvent>
 #include <QMessageBox>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <limits>
 
@@ -39,13 +40,29 @@ void MultiLineTextBox::MarkUnchanged() {
     document()->setModified(false);
 }
 
+namespace {
+
+// The document's own line breaks for a text stored with CR LF or lone CRs.
+QString AsPlainLines(QString t) {
+    t.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    t.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    return t;
+}
+
+}  // namespace
+
 void MultiLineTextBox::SetText(const QString& t) {
-    QString plain = t;
-    plain.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    plain.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    setPlainText(plain);
+    setPlainText(AsPlainLines(t));
     setText_ = t;
     document()->setModified(false);
+}
+
+void MultiLineTextBox::ReplaceAll(const QString& t) {
+    QTextCursor cursor(document());
+    cursor.beginEditBlock();
+    cursor.select(QTextCursor::Document);
+    cursor.insertText(AsPlainLines(t));
+    cursor.endEditBlock();
 }
 
 ListBox::ListBox(QWidget* parent) : QListView(parent) {

@@ -42,6 +42,9 @@ public:
     explicit MultiLineTextBox(QWidget* parent = nullptr);
     QString Text() const;
     void SetText(const QString& t);
+    // Puts `t` in place of the whole text as one edit, which the box's own Undo takes back; the
+    // text then counts as changed.
+    void ReplaceAll(const QString& t);
     // The text as it is now becomes the text the box counts as unchanged, without touching the
     // undo history: what a Save does once the text is stored.
     void MarkUnchanged();
