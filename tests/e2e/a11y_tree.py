@@ -27,14 +27,30 @@ def walk(node):
         yield from walk(child)
 
 
-def find_app(name, deadline):
+def apps_on_bus():
+    found = []
+    for app in pyatspi.Registry.getDesktop(0):
+        if app is None:
+            continue
+        try:
+            found.append((app, app.get_process_id()))
+        except Exception:  # an application ending while it is asked
+            pass
+    return found
+
+
+# By process id: what the bus calls the program is checked on its own, with its own message.
+def find_app(pid, deadline):
     while time.monotonic() < deadline:
-        desktop = pyatspi.Registry.getDesktop(0)
-        for app in desktop:
-            if app is not None and app.name == name:
+        for app, app_pid in apps_on_bus():
+            if app_pid == pid:
                 return app
         time.sleep(0.05)
     return None
+
+
+def start(program, log):
+    return subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=log)
 
 
 def splash_bar(app):
@@ -56,12 +72,26 @@ def main_window(app):
 
 def main():
     program = sys.argv[1]
-    proc = subprocess.Popen([program], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    log = open(program + ".log", "w+b")
+    proc = start(program, log)
     try:
-        app = find_app("vorlund", time.monotonic() + 20)
+        app = find_app(proc.pid, time.monotonic() + 15)
+        if app is None and proc.poll() is None:
+            # The bus and its registry are started beside the program; should the program's
+            # greeting have been lost among them, a second start shows whether it ever comes.
+            print("not on the accessibility bus after 15 s; starting the program again")
+            proc.kill()
+            proc.wait()
+            proc = start(program, log)
+            app = find_app(proc.pid, time.monotonic() + 20)
         if app is None:
             print("the program never showed up on the accessibility bus")
+            print("  program:", "running" if proc.poll() is None else "ended with %r" % proc.returncode)
+            print("  on the bus:", [(a.name, pid) for a, pid in apps_on_bus()])
+            log.seek(0)
+            print("  its messages:", log.read().decode(errors="replace")[-2000:])
             return 1
+        check(app.name == "vorlund", "the program is known on the bus as %r" % app.name)
 
         # The splash counts for about a second and a half.
         bar = None
