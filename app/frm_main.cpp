@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLocale>
+#include <QMenuBar>
 #include <QSessionManager>
 #include <QTextDocument>
 #include <QTimer>
@@ -22,10 +23,7 @@
 namespace vl {
 namespace {
 
-constexpr int kMembersTab = 1;
-constexpr int kClanWarsTab = 2;
 const char* const kRankBoxNames[5] = {"one", "two", "three", "four", "five"};
-const QString kSavedTitle = QStringLiteral("Saved");
 
 }  // namespace
 
@@ -35,6 +33,14 @@ frmMain::frmMain(ClanStore store, Prompts& prompts)
       prompts_(prompts),
       recovery_(store_.folder()) {
     InitAppResources();
+    // Above the designed client area; its menus are filled once the lists are loaded, but are
+    // there from the start, so the bar has its height when the window is built.
+    auto* bar = new QMenuBar(this);
+    fileMenu_ = bar->addMenu(tr("&File"));
+    editMenu_ = bar->addMenu(tr("&Edit"));
+    viewMenu_ = bar->addMenu(tr("&View"));
+    helpMenu_ = bar->addMenu(tr("&Help"));
+    setMenuBar(bar);
     recoveryTimer_.setSingleShot(true);
     recoveryTimer_.setInterval(kRecoveryDelay);
     connect(&recoveryTimer_, &QTimer::timeout, this, &frmMain::keepUnsavedWork);
@@ -96,6 +102,8 @@ void frmMain::OnLoad() {
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
     watchChanges();
+    buildMenus();
+    storedGeometry_ = QByteArray::fromBase64(settings.value("Window", "Geometry").toLatin1());
 
     if (!settings.ok) {
         loadFailures_.append(tr("The clan name, clan tag, rank tags and notes could not be loaded.\n%1.\n"
@@ -309,12 +317,14 @@ void frmMain::endSession() {
     if (leaving_) return;
     leaving_ = true;
     keepUnsavedWork();
+    rememberGeometry();
     prompts_.endProgram();
 }
 
 void frmMain::leave() {
     leaving_ = true;
     recoveryTimer_.stop();
+    rememberGeometry();
     if (keepsRecovery() && keepingWork_) recovery_.remove();
     prompts_.endProgram();
 }
@@ -343,12 +353,12 @@ void frmMain::wireLists() {
         std::make_unique<ListActions>(*clanWars_, ListActions::Setup{{}, {}, SSTab1->page(kClanWarsTab)});
 
     // Kept versions and CSV files, on each list's menu.
-    auto* memberExchange = new ListExchange(*members_, {rankTags, chosenRank});
-    memberActions_->addToMenu({VersionRestore::ForList(*members_)->action(), memberExchange->exportAction(),
-                               memberExchange->importAction()});
-    auto* warExchange = new ListExchange(*clanWars_, {});
-    clanWarActions_->addToMenu({VersionRestore::ForList(*clanWars_)->action(), warExchange->exportAction(),
-                                warExchange->importAction()});
+    memberExchange_ = new ListExchange(*members_, {rankTags, chosenRank});
+    memberActions_->addToMenu({VersionRestore::ForList(*members_)->action(), memberExchange_->exportAction(),
+                               memberExchange_->importAction()});
+    warExchange_ = new ListExchange(*clanWars_, {});
+    clanWarActions_->addToMenu({VersionRestore::ForList(*clanWars_)->action(), warExchange_->exportAction(),
+                                warExchange_->importAction()});
     VersionRestore::ForNotes(txtNotes, store_, prompts_);
 }
 
@@ -441,37 +451,59 @@ bool frmMain::mayClose() {
     }
     // Every unsaved group through the same store calls as its Save button; one that fails keeps
     // the window open, and says so.
-    QStringList failures;
-    auto check = [&](const QString& group, const StoreResult& r) {
-        if (!r.ok) failures.append(tr("%1: %2").arg(group, r.error));
-    };
-    auto declined = [&](const QString& group, const QString& file) {
-        failures.append(tr("%1: you chose not to replace %2.").arg(group, file));
-    };
-    if (u.clanName) check(tr("The clan name"), saveClanName());
-    if (u.clanTag) check(tr("The clan tag"), saveClanTag());
-    if (u.memberList || u.rankTags) {
-        if (const std::optional<MembersSaved> saved = saveMembers()) {
-            check(tr("The member list"), saved->list);
-            check(tr("The rank tags"), saved->tags);
-        } else {
-            declined(tr("The member list"), kMembersFile);
-        }
-    }
-    if (u.clanWars) {
-        if (const std::optional<StoreResult> saved = clanWars_->save()) {
-            check(tr("The clan wars"), *saved);
-        } else {
-            declined(tr("The clan wars"), kClanWarsFile);
-        }
-    }
-    if (u.notes) check(tr("The notes"), saveNotes());
+    const QStringList failures = saveGroups(u).failures;
     if (failures.isEmpty()) return true;
     prompts_.message(
         this,
         tr("Vorlund stays open, because not everything could be saved.\n\n%1").arg(failures.join("\n\n")),
         tr("Not saved"));
     return false;
+}
+
+frmMain::SaveOutcome frmMain::saveGroups(const Unsaved& u) {
+    SaveOutcome outcome;
+    auto check = [&](bool& saved, const QString& group, const StoreResult& r) {
+        if (!r.ok) {
+            outcome.failures.append(tr("%1: %2").arg(group, r.error));
+            return;
+        }
+        saved = true;
+        if (r.inPlace) {
+            outcome.remarks.append(
+                tr("%1 was rewritten in place, as the folder %2 does not let Vorlund create "
+                   "files: this save could not be made safe against an interruption.")
+                    .arg(group, QDir::toNativeSeparators(store_.folder())));
+        }
+        if (r.backup.state == BackupOutcome::State::Failed)
+            outcome.remarks.append(tr("%1: no backup was kept of the version this save replaced: %2.")
+                                       .arg(group, r.backup.error));
+    };
+    auto declined = [&](const QString& group, const QString& file) {
+        outcome.failures.append(tr("%1: you chose not to replace %2.").arg(group, file));
+    };
+    Unsaved& saved = outcome.saved;
+    if (u.clanName) check(saved.clanName, tr("The clan name"), saveClanName());
+    if (u.clanTag) check(saved.clanTag, tr("The clan tag"), saveClanTag());
+    if (u.memberList || u.rankTags) {
+        if (const std::optional<MembersSaved> result = saveMembers()) {
+            // The list is written with the tags even when only they changed, and may fail too.
+            bool listSaved = false;
+            check(listSaved, tr("The member list"), result->list);
+            saved.memberList = listSaved && u.memberList;
+            check(saved.rankTags, tr("The rank tags"), result->tags);
+        } else {
+            declined(tr("The member list"), kMembersFile);
+        }
+    }
+    if (u.clanWars) {
+        if (const std::optional<StoreResult> result = clanWars_->save()) {
+            check(saved.clanWars, tr("The clan wars"), *result);
+        } else {
+            declined(tr("The clan wars"), kClanWarsFile);
+        }
+    }
+    if (u.notes) check(saved.notes, tr("The notes"), saveNotes());
+    return outcome;
 }
 
 StoreResult frmMain::saveGeneral(const QString& key, const TextBox* box, QString& saved) {
@@ -600,7 +632,7 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
     }
     if (result.backup.state == BackupOutcome::State::Failed)
         text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
-    prompts_.message(this, text, kSavedTitle);
+    prompts_.message(this, text, savedTitle());
 }
 
 void frmMain::cmdExit_Click() {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QHash>
+#include <QPointer>
 #include <QTimer>
 #include <chrono>
 #include <memory>
@@ -15,10 +17,12 @@ class Button;
 class DropDownList;
 class Label;
 class ListActions;
+class ListExchange;
 class ListBox;
 class ListDocument;
 class MultiLineTextBox;
 class Prompts;
+class ShortcutsWindow;
 class TabControl;
 class TextBox;
 
@@ -43,11 +47,21 @@ public:
     static constexpr std::chrono::milliseconds kRecoveryDelay{2000};
     void setRecoveryDelay(std::chrono::milliseconds delay) { recoveryTimer_.setInterval(delay); }
 
+    // The menu bar's commands, by the name each has in the program: "saveAll", "quit", "undo"…
+    QAction* command(const QString& name) const;
+    ShortcutsWindow* shortcutsWindow() const;
+    QWidget* aboutBox() const { return aboutBox_; }
+
 protected:
     void OnLoad() override;
+    void placeOnScreen() override;
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    static constexpr int kMembersTab = 1;
+    static constexpr int kClanWarsTab = 2;
+    static QString savedTitle() { return QStringLiteral("Saved"); }
+
     void wireControls();
     void RefillRanks();
     void cmdAddMember_Click();
@@ -119,6 +133,39 @@ private:
     void showStartNotices();
     void setMemberCount(int n);
 
+    // The menu bar; its entries act on the records as the buttons do.
+    void buildMenus();
+    void buildFileMenu();
+    void buildEditMenu();
+    void buildViewMenu();
+    void buildHelpMenu();
+    QAction* addCommand(QMenu* menu, const QString& name, const QString& text,
+                        const QList<QKeySequence>& keys);
+    // Every group that holds changes, in one go, with one message saying how it went.
+    void saveAll();
+    void openRecordsFolder();
+    void showShortcuts();
+    void showAbout();
+    // The CSV exchange of the list on the current tab, if it shows one.
+    ListExchange* currentExchange() const;
+    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Find };
+    void runEdit(EditCommand command);
+    // Whether `command` would do anything to what has the focus now; `text` is what the menu
+    // should call it.
+    bool canEdit(EditCommand command, QString* text = nullptr) const;
+    // The list whose tab holds the focus (`scopeOnly` false: the list itself has it).
+    ListActions* focusedList(bool wholeTab) const;
+    void rememberGeometry();
+
+    // What saving a set of groups came to.
+    struct SaveOutcome {
+        Unsaved saved;
+        QStringList failures;
+        // Saved, with something the user should know (no backup kept, rewritten in place).
+        QStringList remarks;
+    };
+    SaveOutcome saveGroups(const Unsaved& groups);
+
     ClanStore store_;
     Prompts& prompts_;
     // What the text groups held when loaded or last saved.
@@ -156,6 +203,18 @@ private:
     ListDocument* clanWars_ = nullptr;
     std::unique_ptr<ListActions> memberActions_;
     std::unique_ptr<ListActions> clanWarActions_;
+    ListExchange* memberExchange_ = nullptr;
+    ListExchange* warExchange_ = nullptr;
+
+    QMenu* fileMenu_ = nullptr;
+    QMenu* editMenu_ = nullptr;
+    QMenu* viewMenu_ = nullptr;
+    QMenu* helpMenu_ = nullptr;
+    QHash<QString, QAction*> commands_;
+    QPointer<ShortcutsWindow> shortcutsWindow_;
+    QPointer<QWidget> aboutBox_;
+    // Where the user last left the window, as the settings store keeps it.
+    QByteArray storedGeometry_;
 };
 
 }  // namespace vl

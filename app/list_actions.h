@@ -57,6 +57,12 @@ public:
     void addToMenu(const QList<QAction*>& actions);
 
     QMenu* menu() const { return menu_; }
+    // The list's own commands, for a window's menus to trigger and follow.
+    QAction* undoAction() const { return undo_; }
+    QAction* redoAction() const { return redo_; }
+    QAction* copyAction() const { return copy_; }
+    QAction* pasteAction() const { return paste_; }
+    QAction* findAction() const { return findAction_; }
     QLineEdit* findField() const { return find_; }
 
 protected:

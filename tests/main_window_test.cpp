@@ -2,6 +2,7 @@
 #include <QAccessibleActionInterface>
 #include <QComboBox>
 #include <QDir>
+#include <QMenuBar>
 #include <QSignalSpy>
 #include <QTextDocument>
 #include <QWindow>
@@ -19,10 +20,13 @@ namespace {
 TEST_F(MainWindowTest, WindowAndLayout) {
     frmMain& f = open();
     EXPECT_EQ(f.windowHandle()->title(), "Vorlund");
-    EXPECT_EQ(f.size(), QSize(473, 335));
+    // The designed client area below the menu bar; never smaller, and it may be maximised.
+    EXPECT_EQ(f.clientArea()->geometry(), QRect(0, f.menuBar()->height(), 473, 335));
+    EXPECT_EQ(f.size(), QSize(473, 335 + f.menuBar()->height()));
+    EXPECT_EQ(f.minimumSize(), f.size());
+    EXPECT_TRUE(f.windowFlags() & Qt::WindowMaximizeButtonHint);
     EXPECT_TRUE(f.windowFlags() & Qt::Tool);  // kept out of the taskbar
     EXPECT_FALSE(f.windowFlags() & Qt::WindowCloseButtonHint);
-    EXPECT_FALSE(f.windowFlags() & Qt::WindowSystemMenuHint);
     EXPECT_FALSE(f.windowIcon().isNull());
 
     struct Place {
@@ -36,6 +40,7 @@ TEST_F(MainWindowTest, WindowAndLayout) {
         {"cmdSaveMembers", {16, 224, 425, 28}}, {"txtNotes", {16, 80, 417, 153}},
     };
     for (const Place& p : places) EXPECT_EQ(f.control(p.name)->geometry(), p.px) << p.name;
+    EXPECT_EQ(f.control("cmdExit")->parentWidget(), f.clientArea());
     for (const char* b : {"cmdExit", "cmdSaveClanName", "cmdSaveMembers", "cmdAddClanWar"}) {
         const QFont font = ctl<Button>(b)->Font();
         EXPECT_EQ(font.family(), "Arial") << b;

@@ -1,11 +1,13 @@
 #include "form.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFile>
 #include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QLabel>
+#include <QMenuBar>
 #include <QPainter>
 #include <QScreen>
 #include <QTimer>
@@ -204,19 +206,62 @@ void Form::failLookup(const char* what, const QString& name, const char* kind) c
 void Form::Show() {
     Load();
     if (unloaded_) return;
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
-        r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    placeOnScreen();
     show();
     raise();
     activateWindow();
 }
 
+void Form::placeOnScreen() {
+    if (QScreen* screen = QGuiApplication::primaryScreen()) {
+        QRect r = rect();
+        r.moveCenter(screen->availableGeometry().center());
+        move(r.topLeft());
+    }
+}
+
+void Form::setMenuBar(QMenuBar* bar) {
+    menuBar_ = bar;
+    // The desktop's menu font, not the one the design gives the form's controls.
+    bar->setFont(QApplication::font(bar));
+}
+
+void Form::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    layoutClient();
+}
+
+void Form::layoutClient() {
+    if (drawsFrame_ || !client_) return;
+    const int top = menuBar_ ? menuBar_->height() : 0;
+    if (menuBar_) menuBar_->setGeometry(0, 0, width(), top);
+    client_->setGeometry(0, top, width(), height() - top);
+    const QSize clientGrowth = client_->size() - designedClient_;
+    for (const Anchored& a : anchored_) {
+        const QSize growth = a.holder ? a.holder->size() - a.holderDesigned : clientGrowth;
+        QRect r = a.designed;
+        // Held by both edges of a side it grows; by the far one only, it moves.
+        if (a.edges & Qt::RightEdge) {
+            if (a.edges & Qt::LeftEdge) {
+                r.setWidth(r.width() + growth.width());
+            } else {
+                r.translate(growth.width(), 0);
+            }
+        }
+        if (a.edges & Qt::BottomEdge) {
+            if (a.edges & Qt::TopEdge) {
+                r.setHeight(r.height() + growth.height());
+            } else {
+                r.translate(0, growth.height());
+            }
+        }
+        a.widget->setGeometry(r);
+    }
+}
+
 void Form::paintEvent(QPaintEvent* e) {
     QWidget::paintEvent(e);
-    if (!client_) return;
+    if (!drawsFrame_) return;
     // A raised dialog frame: two bevelled rings in the desktop's 3-D colours, then one of the
     // face colour, so it follows a dark or high-contrast palette as the rest of the window does.
     QPainter p(this);
@@ -264,12 +309,28 @@ void Form::build(const QJsonObject& design) {
     if (design.contains("font")) setFont(PropertyBag::FontFromJson(design.value("font").toObject(), font()));
     const QSize client(TwipsToPixels(design.value("clientWidth").toInt()),
                        TwipsToPixels(design.value("clientHeight").toInt()));
+    designedClient_ = client;
     if (windowFlags() & Qt::FramelessWindowHint) {
+        drawsFrame_ = true;
         client_ = new QWidget(this);
         client_->setGeometry(kDialogFrame, kDialogFrame, client.width(), client.height());
-        setFixedSize(client.grownBy({kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame}));
+        designedSize_ = client.grownBy({kDialogFrame, kDialogFrame, kDialogFrame, kDialogFrame});
+    } else if (menuBar_) {
+        client_ = new QWidget(this);
+        const int top = menuBar_->sizeHint().height();
+        menuBar_->setGeometry(0, 0, client.width(), top);
+        client_->setGeometry(0, top, client.width(), client.height());
+        designedSize_ = client.grownBy({0, top, 0, 0});
     } else {
-        setFixedSize(client);
+        designedSize_ = client;
+    }
+    if (design.value("sizable").toBool(false) && !drawsFrame_) {
+        // Its frame may be dragged larger, and maximised; never smaller than designed.
+        setWindowFlags(windowFlags() | Qt::WindowMaximizeButtonHint);
+        setMinimumSize(designedSize_);
+        resize(designedSize_);
+    } else {
+        setFixedSize(designedSize_);
     }
 
     const QJsonArray specs = design.value("controls").toArray();
@@ -294,9 +355,26 @@ void Form::build(const QJsonObject& design) {
             // nobody shows or deletes.
             if (QWidget* page = tabs ? tabs->page(entry.value("tab").toInt()) : nullptr) parent = page;
         }
-        if (QWidget* w = makeControl(entry, parent)) controls_.insert(name, w);
+        if (QWidget* w = makeControl(entry, parent)) {
+            controls_.insert(name, w);
+            anchor(w, entry, parent == clientArea() ? nullptr : parent->parentWidget());
+        }
     }
     linkControls(specs);
+}
+
+void Form::anchor(QWidget* w, const QJsonObject& entry, QWidget* holder) {
+    static const QHash<QString, Qt::Edge> kEdges{{QStringLiteral("left"), Qt::LeftEdge},
+                                                 {QStringLiteral("top"), Qt::TopEdge},
+                                                 {QStringLiteral("right"), Qt::RightEdge},
+                                                 {QStringLiteral("bottom"), Qt::BottomEdge}};
+    if (!entry.contains("anchor")) return;
+    Qt::Edges edges;
+    for (const QJsonValue& v : entry.value("anchor").toArray())
+        edges |= kEdges.value(v.toString(), Qt::Edge{});
+    // Held by its left and top only, it stays where it was designed, as any other control does.
+    if (!(edges & (Qt::RightEdge | Qt::BottomEdge))) return;
+    anchored_.push_back({w, w->geometry(), holder, holder ? holder->size() : QSize(), edges});
 }
 
 void Form::linkControls(const QJsonArray& specs) {

@@ -9,7 +9,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
+class QMenuBar;
 class QTimer;
 
 namespace vl {
@@ -39,7 +41,7 @@ public:
     bool isUnloaded() const { return unloaded_; }
     // Builds the controls from the design and runs the load event, once.
     void Load();
-    // Loads first if needed, then shows the form centred on the screen.
+    // Loads first if needed, then shows the form where placeOnScreen() puts it.
     void Show();
     // Stops the form's timers, ends its user controls and closes it for good.
     void Unload();
@@ -67,13 +69,25 @@ public:
     // The fixed dialog frame a form without a title bar draws around its client area itself, in
     // pixels on each side: a desktop cannot be asked for a frame without a title bar.
     static constexpr int kDialogFrame = 3;
-    // Where the controls stand: the form itself, or inside the frame it draws.
+    // Where the controls stand: the form itself, or inside the frame it draws, or below its
+    // menu bar.
     QWidget* clientArea() { return client_ ? client_ : this; }
+    const QWidget* clientArea() const { return client_ ? client_ : this; }
+
+    // Gives the form a menu bar above the designed client area, before it loads: the form grows
+    // by the bar's height and the client area stays as designed.
+    void setMenuBar(QMenuBar* bar);
+    QMenuBar* menuBar() const { return menuBar_; }
+    // The size the design gives the whole form: the smallest a sizable form can be.
+    QSize designedSize() const { return designedSize_; }
 
 protected:
     // The load event.
     virtual void OnLoad() {}
+    // Puts the window where it opens: centred on the screen.
+    virtual void placeOnScreen();
     void paintEvent(QPaintEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     // A control kind the platform does not know and no one registered.
     virtual QWidget* createControl(const QString& kind, QWidget* parent);
 
@@ -85,6 +99,12 @@ private:
     // What ties the controls together once all are made: labels to the controls they name,
     // accessible names, the keyboard's order.
     void linkControls(const QJsonArray& specs);
+    // Puts the menu bar, the client area and the controls that follow its edges where the
+    // form's size puts them.
+    void layoutClient();
+    // Follows the edges the design's "anchor" names for `w`; `holder` is the tab control whose
+    // page holds it, or null.
+    void anchor(QWidget* w, const QJsonObject& entry, QWidget* holder);
 
     QString designResource_;
     // Set when the design was handed over as bytes; those may be anything at all.
@@ -93,8 +113,23 @@ private:
     bool unloaded_ = false;
     QHash<QString, QWidget*> controls_;
     QHash<QString, QTimer*> timers_;
-    // Only for a form that draws its own frame.
+    // Only for a form that draws its own frame, or has a menu bar.
     QWidget* client_ = nullptr;
+    bool drawsFrame_ = false;
+    QMenuBar* menuBar_ = nullptr;
+    QSize designedSize_;
+    QSize designedClient_;
+    // A control that keeps its distance to more edges of what holds it than its left and top:
+    // it moves, or grows, with that holder.
+    struct Anchored {
+        QWidget* widget;
+        QRect designed;
+        // Its tab control, whose pages cover it whole; null for the client area.
+        QWidget* holder;
+        QSize holderDesigned;
+        Qt::Edges edges;
+    };
+    std::vector<Anchored> anchored_;
 };
 
 }  // namespace vl

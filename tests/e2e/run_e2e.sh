@@ -45,10 +45,11 @@ start_app() {
     [ -n "$win" ] || { echo "main window did not appear"; cat "$work/app.log"; exit 1; }
     sleep 0.5
     eval "$(xdotool getwindowgeometry --shell "$win")"
-    ox=$X oy=$Y
+    # The designed client area is the window's bottom 335 rows, below the menu bar.
+    ox=$X oy=$((Y + HEIGHT - 335))
 }
 
-# Clicks at a point of the window's client area, in pixels.
+# Clicks at a point of the window's designed client area, in pixels.
 click() {
     xdotool mousemove $((ox + $1)) $((oy + $2)) click 1
     sleep 0.3

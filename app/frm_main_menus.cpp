@@ -1,0 +1,415 @@
+// The main window's menu bar: every command a button or a list offers, and help.
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QClipboard>
+#include <QDesktopServices>
+#include <QDir>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+#include <QMimeData>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QUrl>
+
+#include "app/frm_main.h"
+#include "app/list_actions.h"
+#include "app/list_document.h"
+#include "app/list_exchange.h"
+#include "app/prompts.h"
+#include "app/shortcuts_window.h"
+#include "std_controls.h"
+#include "tab_control.h"
+
+namespace vl {
+namespace {
+
+const QString kWindowSection = QStringLiteral("Window");
+const QString kGeometryKey = QStringLiteral("Geometry");
+
+QList<QKeySequence> Keys(QKeySequence::StandardKey key) {
+    return QKeySequence::keyBindings(key);
+}
+
+bool ClipboardHasText() {
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && data->hasText();
+}
+
+}  // namespace
+
+ShortcutsWindow* frmMain::shortcutsWindow() const {
+    return shortcutsWindow_;
+}
+
+QAction* frmMain::command(const QString& name) const {
+    return commands_.value(name);
+}
+
+QAction* frmMain::addCommand(QMenu* menu, const QString& name, const QString& text,
+                             const QList<QKeySequence>& keys) {
+    auto* a = menu->addAction(text);
+    a->setObjectName(name);
+    a->setShortcuts(keys);
+    commands_.insert(name, a);
+    return a;
+}
+
+void frmMain::buildMenus() {
+    buildFileMenu();
+    buildEditMenu();
+    buildViewMenu();
+    buildHelpMenu();
+}
+
+void frmMain::buildFileMenu() {
+    connect(addCommand(fileMenu_, "saveAll", tr("&Save All"), Keys(QKeySequence::Save)), &QAction::triggered,
+            this, &frmMain::saveAll);
+    fileMenu_->addSeparator();
+    QAction* exportList = addCommand(fileMenu_, "exportList", tr("&Export List…"), {});
+    connect(exportList, &QAction::triggered, this, [this] {
+        if (ListExchange* exchange = currentExchange()) exchange->exportList();
+    });
+    QAction* importList = addCommand(fileMenu_, "importList", tr("&Import List…"), {});
+    connect(importList, &QAction::triggered, this, [this] {
+        if (ListExchange* exchange = currentExchange()) exchange->importList();
+    });
+    connect(addCommand(fileMenu_, "openFolder", tr("Open Records &Folder"), {}), &QAction::triggered, this,
+            &frmMain::openRecordsFolder);
+    fileMenu_->addSeparator();
+    connect(addCommand(fileMenu_, "quit", tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
+            &QAction::triggered, this, &frmMain::cmdExit_Click);
+    // Export and import name the list of the tab shown.
+    auto follow = [this, exportList, importList] {
+        const ListExchange* exchange = currentExchange();
+        exportList->setEnabled(exchange);
+        importList->setEnabled(exchange);
+        const int tab = SSTab1->currentIndex();
+        const QString list = tab == kMembersTab    ? tr("Members")
+                             : tab == kClanWarsTab ? tr("Clan Wars")
+                                                   : QString();
+        exportList->setText(list.isEmpty() ? tr("&Export List…") : tr("&Export %1…").arg(list));
+        importList->setText(list.isEmpty() ? tr("&Import List…") : tr("&Import into %1…").arg(list));
+    };
+    connect(SSTab1, &TabControl::Click, this, follow);
+    follow();
+}
+
+void frmMain::buildEditMenu() {
+    struct Entry {
+        const char* name;
+        QString text;
+        QList<QKeySequence> keys;
+        EditCommand command;
+    };
+    const QList<QKeySequence> redo{QKeySequence(Qt::CTRL | Qt::Key_Y),
+                                   QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z)};
+    const Entry entries[] = {
+        {"undo", tr("&Undo"), Keys(QKeySequence::Undo), EditCommand::Undo},
+        {"redo", tr("&Redo"), redo, EditCommand::Redo},
+        {"cut", tr("Cu&t"), Keys(QKeySequence::Cut), EditCommand::Cut},
+        {"copy", tr("&Copy"), Keys(QKeySequence::Copy), EditCommand::Copy},
+        {"paste", tr("&Paste"), Keys(QKeySequence::Paste), EditCommand::Paste},
+        {"find", tr("&Find…"), Keys(QKeySequence::Find), EditCommand::Find},
+    };
+    for (const Entry& e : entries) {
+        if (e.command == EditCommand::Cut || e.command == EditCommand::Find) editMenu_->addSeparator();
+        QAction* a = addCommand(editMenu_, e.name, e.text, e.keys);
+        // The keys belong to the focused list or box, which answers them itself; here they are
+        // shown, and work while the menu is open.
+        a->setShortcutContext(Qt::WidgetShortcut);
+        a->setData(e.text);
+        connect(a, &QAction::triggered, this, [this, command = e.command] { runEdit(command); });
+    }
+    connect(editMenu_, &QMenu::aboutToShow, this, [this] {
+        for (const auto& [name, command] :
+             {std::pair{"undo", EditCommand::Undo}, std::pair{"redo", EditCommand::Redo},
+              std::pair{"cut", EditCommand::Cut}, std::pair{"copy", EditCommand::Copy},
+              std::pair{"paste", EditCommand::Paste}, std::pair{"find", EditCommand::Find}}) {
+            QAction* a = commands_.value(name);
+            QString text = a->data().toString();
+            a->setEnabled(canEdit(command, &text));
+            a->setText(text);
+        }
+    });
+}
+
+void frmMain::buildViewMenu() {
+    auto* tabs = new QActionGroup(this);
+    for (int i = 0; i < SSTab1->count(); ++i) {
+        QAction* a = addCommand(viewMenu_, QStringLiteral("tab%1").arg(i + 1), SSTab1->caption(i),
+                                {QKeySequence(Qt::ALT | (Qt::Key_1 + i))});
+        a->setCheckable(true);
+        a->setActionGroup(tabs);
+        connect(a, &QAction::triggered, this, [this, i] { SSTab1->setCurrentIndex(i); });
+    }
+    auto follow = [this] {
+        if (QAction* a = commands_.value(QStringLiteral("tab%1").arg(SSTab1->currentIndex() + 1)))
+            a->setChecked(true);
+    };
+    connect(SSTab1, &TabControl::Click, this, follow);
+    follow();
+}
+
+void frmMain::buildHelpMenu() {
+    connect(addCommand(helpMenu_, "shortcuts", tr("&Keyboard Shortcuts"),
+                       {QKeySequence(Qt::Key_F1), QKeySequence(Qt::CTRL | Qt::Key_Question)}),
+            &QAction::triggered, this, &frmMain::showShortcuts);
+    helpMenu_->addSeparator();
+    connect(addCommand(helpMenu_, "about", tr("&About Vorlund"), {}), &QAction::triggered, this,
+            &frmMain::showAbout);
+    connect(addCommand(helpMenu_, "aboutQt", tr("About &Qt"), {}), &QAction::triggered, qApp,
+            &QApplication::aboutQt);
+}
+
+ListExchange* frmMain::currentExchange() const {
+    switch (SSTab1->currentIndex()) {
+        case kMembersTab:
+            return memberExchange_;
+        case kClanWarsTab:
+            return warExchange_;
+        default:
+            return nullptr;
+    }
+}
+
+ListActions* frmMain::focusedList(bool wholeTab) const {
+    QWidget* focused = focusWidget();
+    if (!focused) return nullptr;
+    const std::pair<int, ListActions*> lists[] = {{kMembersTab, memberActions_.get()},
+                                                  {kClanWarsTab, clanWarActions_.get()}};
+    for (const auto& [tab, actions] : lists) {
+        QWidget* scope = wholeTab ? SSTab1->page(tab) : actions->menu()->parentWidget();
+        if (scope && (scope == focused || scope->isAncestorOf(focused))) return actions;
+    }
+    return nullptr;
+}
+
+bool frmMain::canEdit(EditCommand command, QString* text) const {
+    QWidget* focused = focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+        switch (command) {
+            case EditCommand::Undo:
+                return line->isUndoAvailable();
+            case EditCommand::Redo:
+                return line->isRedoAvailable();
+            case EditCommand::Cut:
+                return !line->isReadOnly() && line->hasSelectedText() &&
+                       line->echoMode() == QLineEdit::Normal;
+            case EditCommand::Copy:
+                return line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
+            case EditCommand::Paste:
+                return !line->isReadOnly() && ClipboardHasText();
+            case EditCommand::Find:
+                return false;
+        }
+    }
+    if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+        switch (command) {
+            case EditCommand::Undo:
+                return box->document()->isUndoAvailable();
+            case EditCommand::Redo:
+                return box->document()->isRedoAvailable();
+            case EditCommand::Cut:
+                return !box->isReadOnly() && box->textCursor().hasSelection();
+            case EditCommand::Copy:
+                return box->textCursor().hasSelection();
+            case EditCommand::Paste:
+                return box->canPaste();
+            case EditCommand::Find:
+                return false;
+        }
+    }
+    // Undo and Redo answer anywhere on a list's tab, as its keys do; the rest on the list itself.
+    const bool history = command == EditCommand::Undo || command == EditCommand::Redo;
+    ListActions* list = focusedList(history);
+    if (!list) return false;
+    QAction* own = nullptr;
+    switch (command) {
+        case EditCommand::Undo:
+            own = list->undoAction();
+            break;
+        case EditCommand::Redo:
+            own = list->redoAction();
+            break;
+        case EditCommand::Cut:
+            return false;  // a list has no Cut: Copy, then Delete
+        case EditCommand::Copy:
+            own = list->copyAction();
+            break;
+        case EditCommand::Paste:
+            own = list->pasteAction();
+            break;
+        case EditCommand::Find:
+            own = list->findAction();
+            break;
+    }
+    // "Undo Add", as the list's own menu says it.
+    if (text && history) {
+        QString t = own->text();
+        t.insert(0, QLatin1Char('&'));
+        *text = t;
+    }
+    return own->isEnabled();
+}
+
+void frmMain::runEdit(EditCommand command) {
+    if (!canEdit(command)) return;
+    QWidget* focused = focusWidget();
+    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+        switch (command) {
+            case EditCommand::Undo:
+                line->undo();
+                break;
+            case EditCommand::Redo:
+                line->redo();
+                break;
+            case EditCommand::Cut:
+                line->cut();
+                break;
+            case EditCommand::Copy:
+                line->copy();
+                break;
+            case EditCommand::Paste:
+                line->paste();
+                break;
+            case EditCommand::Find:
+                break;
+        }
+        return;
+    }
+    if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+        switch (command) {
+            case EditCommand::Undo:
+                box->undo();
+                break;
+            case EditCommand::Redo:
+                box->redo();
+                break;
+            case EditCommand::Cut:
+                box->cut();
+                break;
+            case EditCommand::Copy:
+                box->copy();
+                break;
+            case EditCommand::Paste:
+                box->paste();
+                break;
+            case EditCommand::Find:
+                break;
+        }
+        return;
+    }
+    ListActions* list = focusedList(command == EditCommand::Undo || command == EditCommand::Redo);
+    switch (command) {
+        case EditCommand::Undo:
+            list->undoAction()->trigger();
+            break;
+        case EditCommand::Redo:
+            list->redoAction()->trigger();
+            break;
+        case EditCommand::Cut:
+            break;
+        case EditCommand::Copy:
+            list->copyAction()->trigger();
+            break;
+        case EditCommand::Paste:
+            list->pasteAction()->trigger();
+            break;
+        case EditCommand::Find:
+            list->findAction()->trigger();
+            break;
+    }
+}
+
+void frmMain::saveAll() {
+    const Unsaved u = unsaved();
+    if (!u.any()) {
+        prompts_.message(this, tr("Everything is saved already."), savedTitle());
+        return;
+    }
+    const SaveOutcome outcome = saveGroups(u);
+    QStringList parts;
+    if (outcome.saved.any()) parts.append(tr("Saved %1.").arg(named(outcome.saved)));
+    if (!outcome.failures.isEmpty())
+        parts.append(tr("Not saved:\n%1").arg(outcome.failures.join(QLatin1Char('\n'))));
+    parts += outcome.remarks;
+    prompts_.message(this, parts.join(QStringLiteral("\n\n")),
+                     outcome.failures.isEmpty() ? savedTitle() : tr("Not saved"));
+}
+
+void frmMain::openRecordsFolder() {
+    const QString folder = store_.folder();
+    if (!QDesktopServices::openUrl(QUrl::fromLocalFile(folder))) {
+        prompts_.message(this,
+                         tr("The records folder %1 could not be opened: no file manager answered.")
+                             .arg(QDir::toNativeSeparators(folder)),
+                         tr("Open Records Folder"));
+    }
+}
+
+void frmMain::showShortcuts() {
+    if (!shortcutsWindow_) {
+        shortcutsWindow_ = new ShortcutsWindow(this);
+        shortcutsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    QList<ShortcutsWindow::Group> groups;
+    for (QMenu* menu : {fileMenu_, editMenu_, viewMenu_, helpMenu_})
+        groups.append({menu->title(), menu->actions()});
+    groups.append({tr("Member list"), memberActions_->menu()->actions()});
+    groups.append({tr("Clan war list"), clanWarActions_->menu()->actions()});
+    shortcutsWindow_->setGroups(groups);
+    shortcutsWindow_->show();
+    shortcutsWindow_->raise();
+    shortcutsWindow_->activateWindow();
+}
+
+void frmMain::showAbout() {
+    if (!aboutBox_) {
+        auto* box =
+            new QMessageBox(QMessageBox::NoIcon, tr("About Vorlund"), QString(), QMessageBox::Ok, this);
+        box->setObjectName(QStringLiteral("aboutVorlund"));
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->setIconPixmap(windowIcon().pixmap(64, 64));
+        box->setTextFormat(Qt::RichText);
+        box->setText(
+            tr("<h3>Vorlund %1</h3><p>Keeps a game clan's roster, rank tags, clan wars and notes.</p>"
+               "<p>Licensed under the GNU General Public License, version 3 or later.</p>"
+               "<p>Records folder:<br>%2</p><p>Built with Qt %3, running on Qt %4.</p>")
+                .arg(QStringLiteral(VORLUND_VERSION),
+                     QDir::toNativeSeparators(store_.folder()).toHtmlEscaped(),
+                     QStringLiteral(QT_VERSION_STR), QString::fromLatin1(qVersion())));
+        box->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        box->setWindowModality(Qt::NonModal);
+        aboutBox_ = box;
+    }
+    aboutBox_->show();
+    aboutBox_->raise();
+    aboutBox_->activateWindow();
+}
+
+void frmMain::placeOnScreen() {
+    // Where the user left it last time; the designed place the first time, or when that place
+    // is no longer on any screen.
+    if (storedGeometry_.isEmpty() || !restoreGeometry(storedGeometry_)) Form::placeOnScreen();
+}
+
+void frmMain::rememberGeometry() {
+    if (!isLoaded() || isUnloaded()) return;
+    const QByteArray now = saveGeometry();
+    if (now == storedGeometry_) return;
+    // Nothing is written for a window left as it opened: a user who never moved it keeps a
+    // settings file without a key of ours.
+    QRect designed(QPoint(), designedSize());
+    if (QScreen* screen = QGuiApplication::primaryScreen())
+        designed.moveCenter(screen->availableGeometry().center());
+    const bool asOpened = storedGeometry_.isEmpty() && !isMaximized() && size() == designedSize() &&
+                          (pos() - designed.topLeft()).manhattanLength() < 64;
+    if (asOpened) return;
+    if (store_.WriteSetting(kWindowSection, kGeometryKey, QString::fromLatin1(now.toBase64())).ok)
+        storedGeometry_ = now;
+}
+
+}  // namespace vl
