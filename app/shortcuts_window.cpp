@@ -28,15 +28,14 @@ ShortcutsWindow::ShortcutsWindow(QWidget* parent) : QDialog(parent) {
     tree_->setHeaderLabels({tr("Command"), tr("Keys")});
     tree_->setRootIsDecorated(false);
     tree_->setSelectionMode(QAbstractItemView::NoSelection);
-    tree_->header()->setSectionResizeMode(0, QHeaderView::Stretch);
-    tree_->header()->setStretchLastSection(false);
-    tree_->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
+    tree_->header()->setSectionResizeMode(0, QHeaderView::ResizeToContents);
+    tree_->header()->setStretchLastSection(true);
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(tree_);
     layout->addWidget(buttons);
-    resize(420, 480);
+    resize(520, 520);
 }
 
 void ShortcutsWindow::setGroups(const QList<Group>& groups) {
@@ -54,7 +53,13 @@ void ShortcutsWindow::setGroups(const QList<Group>& groups) {
         title->setFirstColumnSpanned(true);
         for (QAction* a : keyed) {
             QStringList keys;
-            for (const QKeySequence& k : a->shortcuts()) keys.append(k.toString(QKeySequence::NativeText));
+            for (const QKeySequence& k : a->shortcuts()) {
+                // The extra function keys of old Unix keyboards (Undo on F14, Copy on F16) are
+                // bound too, but would only puzzle a reader.
+                const int key = k[0].key();
+                if (k.count() == 1 && key >= Qt::Key_F13 && key <= Qt::Key_F35) continue;
+                keys.append(k.toString(QKeySequence::NativeText));
+            }
             new QTreeWidgetItem(title, {Plain(a->text()), keys.join(tr(" or "))});
         }
         title->setExpanded(true);

@@ -159,8 +159,9 @@ TEST_F(MainWindowMenus, HelpListsEveryShortcutAndTellsWhatRuns) {
                             "View", "Clan Wars\tAlt+3", "Keyboard Shortcuts\tF1 or Ctrl+?", "Member list",
                             "Sort by Rank\tCtrl+R", "Clan war list", "Move Up\tAlt+Up"})
         EXPECT_TRUE(rows.contains(row)) << row << "\n" << rows.join('\n').toStdString();
-    // Commands without a key are not listed.
+    // Commands without a key are not listed, nor the keys few keyboards have.
     EXPECT_FALSE(rows.join('\n').contains("About Vorlund"));
+    EXPECT_FALSE(rows.join('\n').contains("F14"));
 
     f.command("about")->trigger();
     auto* about = qobject_cast<QMessageBox*>(f.aboutBox());

@@ -126,6 +126,12 @@ def main():
         selected = [t.name for t in tabs if t.getState().contains(pyatspi.STATE_SELECTED)]
         check(selected == ["General"], "selected tabs: %r" % selected)
 
+        bars = [n for n in nodes if n.getRoleName() == "menu bar"]
+        check(len(bars) == 1, "expected one menu bar, found %d" % len(bars))
+        menus = [bars[0].getChildAtIndex(i) for i in range(bars[0].childCount)] if bars else []
+        check([(m.getRoleName(), m.name) for m in menus] == [("menu item", n) for n in ("File", "Edit", "View", "Help")],
+              "menus: %r" % [(m.getRoleName(), m.name) for m in menus])
+
         buttons = [n.name for n in nodes if n.getRoleName() == "push button"]
         check(sorted(buttons) == sorted(["Exit", "Save", "Save", "Delete", "Add", "Save", "Delete", "Add", "Save", "Save"]),
               "push buttons: %r" % buttons)
