@@ -127,5 +127,44 @@ TEST(Form, DesignBytesOfAnyKindBuildAFormWithoutStopping) {
     }
 }
 
+TEST(Form, ASizableFormMovesAndGrowsWhatFollowsItsEdges) {
+    const QJsonObject box{{"kind", "TextBox"},
+                          {"name", "txtBox"},
+                          {"left", 150},
+                          {"top", 150},
+                          {"width", 1500},
+                          {"height", 300},
+                          {"anchor", QJsonArray{"left", "top", "right"}}};
+    const QJsonObject corner{{"kind", "Label"},
+                             {"name", "lblCorner"},
+                             {"left", 3000},
+                             {"top", 3000},
+                             {"width", 600},
+                             {"height", 255},
+                             {"anchor", QJsonArray{"right", "bottom"}}};
+    const QJsonObject fixed{{"kind", "Label"},
+                            {"name", "lblFixed"},
+                            {"left", 150},
+                            {"top", 600},
+                            {"width", 600},
+                            {"height", 255},
+                            {"anchor", QJsonArray{"left", "top"}}};
+    const QJsonObject design{{"name", "frmSizable"},
+                             {"clientWidth", 4500},
+                             {"clientHeight", 3600},
+                             {"sizable", true},
+                             {"controls", QJsonArray{box, corner, fixed}}};
+    const std::unique_ptr<Form> form = Form::FromDesign(QJsonDocument(design).toJson());
+    form->Load();
+    EXPECT_EQ(form->size(), QSize(300, 240));
+    EXPECT_EQ(form->minimumSize(), QSize(300, 240));
+    form->resize(340, 300);
+    form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(form->control("txtBox")->geometry(), QRect(10, 10, 140, 20));
+    EXPECT_EQ(form->control("lblCorner")->geometry(), QRect(240, 260, 40, 17));
+    EXPECT_EQ(form->control("lblFixed")->geometry(), QRect(10, 40, 40, 17));
+}
+
 }  // namespace
 }  // namespace vl

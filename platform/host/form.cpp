@@ -232,11 +232,13 @@ void Form::resizeEvent(QResizeEvent* e) {
 }
 
 void Form::layoutClient() {
-    if (drawsFrame_ || !client_) return;
-    const int top = menuBar_ ? menuBar_->height() : 0;
-    if (menuBar_) menuBar_->setGeometry(0, 0, width(), top);
-    client_->setGeometry(0, top, width(), height() - top);
-    const QSize clientGrowth = client_->size() - designedClient_;
+    if (drawsFrame_) return;
+    if (menuBar_ && client_) {
+        const int top = menuBar_->height();
+        menuBar_->setGeometry(0, 0, width(), top);
+        client_->setGeometry(0, top, width(), height() - top);
+    }
+    const QSize clientGrowth = clientArea()->size() - designedClient_;
     for (const Anchored& a : anchored_) {
         const QSize growth = a.holder ? a.holder->size() - a.holderDesigned : clientGrowth;
         QRect r = a.designed;
