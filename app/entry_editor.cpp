@@ -107,18 +107,25 @@ QWidget* EntryDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem
 }
 
 bool EntryDelegate::eventFilter(QObject* object, QEvent* event) {
-    if (event->type() == QEvent::KeyPress) {
-        switch (static_cast<QKeyEvent*>(event)->key()) {
-            case Qt::Key_Return:
-            case Qt::Key_Enter:
-            case Qt::Key_Escape:
-                if (auto* editor = qobject_cast<EntryEditor*>(object)) editor->finish();
-                break;
-            default:
-                break;
+    auto* editor = qobject_cast<EntryEditor*>(object);
+    if (!editor || event->type() != QEvent::KeyPress) return QStyledItemDelegate::eventFilter(object, event);
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Escape: {
+            editor->finish();
+            // The list gets the focus back on the entry, whichever field of the editor had it:
+            // Qt hands it back only from the editor's first field, and otherwise it would fall
+            // to the next control in the chain.
+            QWidget* viewport = editor->parentWidget();
+            QWidget* list = viewport ? viewport->parentWidget() : nullptr;
+            const bool handled = QStyledItemDelegate::eventFilter(object, event);
+            if (list) list->setFocus(Qt::OtherFocusReason);
+            return handled;
         }
+        default:
+            return QStyledItemDelegate::eventFilter(object, event);
     }
-    return QStyledItemDelegate::eventFilter(object, event);
 }
 
 void EntryDelegate::setModelData(QWidget* editor, QAbstractItemModel*, const QModelIndex& index) const {

@@ -12,7 +12,9 @@
 #include "app/control_kinds.h"
 #include "app/list_actions.h"
 #include "app/list_document.h"
+#include "app/list_entries.h"
 #include "app/list_exchange.h"
+#include "app/list_history.h"
 #include "app/prompts.h"
 #include "app/running_copy.h"
 #include "app/version_restore.h"
@@ -85,6 +87,12 @@ void frmMain::wireControls() {
     onClick("cmdSaveNotes", &frmMain::cmdSaveNotes_Click);
     onClick("cmdExit", &frmMain::cmdExit_Click);
     for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::RefillRanks);
+    // Enter in the fields of an Add row adds, as its button does.
+    connect(txtAddMember, &QLineEdit::returnPressed, this, &frmMain::cmdAddMember_Click);
+    for (TextBox* box : {txtAddClanWarName, txtAddClanWarTag})
+        connect(box, &QLineEdit::returnPressed, this, &frmMain::cmdAddClanWar_Click);
+    for (int i = 0; i < 5; ++i)
+        connect(rankBoxes[i], &QLineEdit::editingFinished, this, [this, i] { offerRankRename(i); });
 }
 
 void frmMain::OnLoad() {
@@ -307,6 +315,7 @@ void frmMain::applyRecovered(const UnsavedWork& work) {
     if (work.clanTag) txtCLanTag->SetText(*work.clanTag);
     if (work.rankTags) {
         for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(work.rankTags->value(i));
+        settledRanks_ = *work.rankTags;
     }
     if (work.members) members_->replaceAll(*work.members, tr("Recover"));
     if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"));
@@ -367,6 +376,7 @@ void frmMain::watchChanges() {
     savedClanTag_ = txtCLanTag->Text();
     savedRankTags_.clear();
     for (TextBox* box : rankBoxes) savedRankTags_.append(box->Text());
+    settledRanks_ = savedRankTags_;
     // The desktop's mark of unsaved work: a "*" before the title while there is any.
     setWindowTitle(QStringLiteral("[*]") + windowTitle());
     for (TextBox* box : {txtClanName, txtCLanTag})
@@ -559,6 +569,32 @@ void frmMain::setMemberCount(int n) {
 void frmMain::cmdAddMember_Click() {
     memberActions_->add(MemberEntryText({txtAddMember->Text(), txtAddMemberClanTag->Text()}));
     txtAddMember->SetText(QString());
+    // Ready for the next name.
+    txtAddMember->setFocus(Qt::OtherFocusReason);
+}
+
+void frmMain::offerRankRename(int box) {
+    const QString before = settledRanks_.value(box);
+    const QString now = rankBoxes[box]->Text();
+    settledRanks_[box] = now;
+    if (before.trimmed().isEmpty() || now.trimmed().isEmpty() || before.trimmed() == now.trimmed()) return;
+    EntryHistory::Rows rows;
+    QStringList renamed;
+    const EntryList& entries = members_->entries();
+    for (qsizetype i = 0; i < entries.size(); ++i) {
+        const QString entry = entries.at(i);
+        if (!HasRank(entry, before)) continue;
+        rows.append(static_cast<int>(i));
+        renamed.append(WithRank(entry, before, now));
+    }
+    if (rows.isEmpty()) return;
+    const QString text =
+        rows.size() == 1 ? tr("1 member has the rank %1. Rename it to %2 in their entry?").arg(before, now)
+                         : tr("%1 members have the rank %2. Rename it to %3 in their entries?")
+                               .arg(rows.size())
+                               .arg(before, now);
+    if (prompts_.question(this, text, tr("Rename Rank")))
+        members_->history().editRows(rows, renamed, tr("Rename Rank"));
 }
 
 void frmMain::cmdDelMember_Click() {
@@ -569,6 +605,7 @@ void frmMain::cmdAddClanWar_Click() {
     clanWarActions_->add(ClanWarEntryText({txtAddClanWarName->Text(), txtAddClanWarTag->Text()}));
     txtAddClanWarName->SetText(QString());
     txtAddClanWarTag->SetText(QString());
+    txtAddClanWarName->setFocus(Qt::OtherFocusReason);
 }
 
 void frmMain::cmdDelClanWar_Click() {

@@ -65,6 +65,9 @@ private:
     void wireControls();
     void RefillRanks();
     void cmdAddMember_Click();
+    // A rank box edited from one tag to another: offers to rename the tag in the entries that
+    // carry the old one.
+    void offerRankRename(int box);
     void cmdDelMember_Click();
     void cmdSaveMembers_Click();
     void cmdAddClanWar_Click();
@@ -172,6 +175,8 @@ private:
     QString savedClanName_;
     QString savedClanTag_;
     QStringList savedRankTags_;
+    // The rank tags as they stood before the edit of a box began.
+    QStringList settledRanks_;
     FolderLock folderLock_;
     RecoveryFile recovery_;
     QTimer recoveryTimer_;

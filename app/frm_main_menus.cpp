@@ -189,7 +189,15 @@ ListActions* frmMain::focusedList(bool wholeTab) const {
 
 bool frmMain::canEdit(EditCommand command, QString* text) const {
     QWidget* focused = focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+    auto* line = qobject_cast<QLineEdit*>(focused);
+    // A box with nothing of its own to undo passes Undo on to its tab's list, as its keys do.
+    if (line &&
+        ((command == EditCommand::Undo && !line->isUndoAvailable()) ||
+         (command == EditCommand::Redo && !line->isRedoAvailable())) &&
+        focusedList(true)) {
+        line = nullptr;
+    }
+    if (line) {
         switch (command) {
             case EditCommand::Undo:
                 return line->isUndoAvailable();
@@ -258,7 +266,12 @@ bool frmMain::canEdit(EditCommand command, QString* text) const {
 void frmMain::runEdit(EditCommand command) {
     if (!canEdit(command)) return;
     QWidget* focused = focusWidget();
-    if (auto* line = qobject_cast<QLineEdit*>(focused)) {
+    auto* line = qobject_cast<QLineEdit*>(focused);
+    if (line && ((command == EditCommand::Undo && !line->isUndoAvailable()) ||
+                 (command == EditCommand::Redo && !line->isRedoAvailable()))) {
+        line = nullptr;
+    }
+    if (line) {
         switch (command) {
             case EditCommand::Undo:
                 line->undo();

@@ -44,7 +44,9 @@ ListActions::ListActions(ListDocument& document, Setup setup)
       list_(document.list()),
       setup_(std::move(setup)),
       finder_(list_->Model()) {
-    history().setSelect([this](int row) { select(row); });
+    history().setSelect([this](const EntryHistory::Rows& rows) { list_->SelectRows(rows); });
+    // Shift and Ctrl pick several entries, for the commands that act on all of them at once.
+    list_->setSelectionMode(QAbstractItemView::ExtendedSelection);
 
     list_->setItemDelegate(new EntryDelegate(
         document_.kind(), setup_.rankTags,
@@ -80,6 +82,11 @@ ListActions::ListActions(ListDocument& document, Setup setup)
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
         scope->addAction(a);
     }
+    // A text box on the tab keeps Ctrl+Z for its own typing, and passes it on to the list when
+    // it has nothing to undo: just after an Add the name field has the focus and is empty.
+    if (scope != list_) {
+        for (QLineEdit* box : scope->findChildren<QLineEdit*>()) box->installEventFilter(this);
+    }
 
     edit_ = makeAction(tr("Edit"), {QKeySequence(Qt::Key_F2)}, &ListActions::editSelected, list_);
     delete_ = makeAction(tr("Delete"), Keys(QKeySequence::Delete), &ListActions::deleteSelected, list_);
@@ -90,6 +97,18 @@ ListActions::ListActions(ListDocument& document, Setup setup)
     if (document_.kind() == ListKind::Members) {
         sort_ = makeAction(tr("Sort by Rank"), {QKeySequence(Qt::CTRL | Qt::Key_R)}, &ListActions::sortByRank,
                            list_);
+    }
+    if (document_.kind() == ListKind::Members) {
+        setRank_ = new QMenu(tr("Set Rank"), list_);
+        setRank_->setObjectName(QStringLiteral("setRankMenu"));
+        for (int i = 0; i < 5; ++i) {
+            QAction* a = makeAction(QString(), {QKeySequence(Qt::CTRL | (Qt::Key_1 + i))}, nullptr, list_);
+            connect(a, &QAction::triggered, this, [this, i] { setRank(i); });
+            setRank_->addAction(a);
+        }
+        // Named by the tags as the rank boxes hold them when the menu opens.
+        connect(setRank_, &QMenu::aboutToShow, this, &ListActions::nameRanks);
+        nameRanks();
     }
     copy_ = makeAction(tr("Copy"), Keys(QKeySequence::Copy), &ListActions::copySelected, list_);
     copyAll_ = makeAction(tr("Copy all"), {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)},
@@ -151,6 +170,8 @@ void ListActions::buildMenu() {
     menu_->addAction(edit_);
     menu_->addAction(delete_);
     menu_->addSeparator();
+    if (setRank_) menu_->addMenu(setRank_);
+    menu_->addSeparator();
     menu_->addAction(moveUp_);
     menu_->addAction(moveDown_);
     if (sort_) menu_->addAction(sort_);
@@ -168,16 +189,43 @@ void ListActions::addToMenu(const QList<QAction*>& actions) {
 }
 
 void ListActions::updateActions() {
-    const int row = list_->ListIndex();
+    const QList<int> rows = list_->SelectedRows();
     const int n = list_->ListCount();
-    edit_->setEnabled(row >= 0);
-    delete_->setEnabled(row >= 0);
-    moveUp_->setEnabled(row > 0);
-    moveDown_->setEnabled(row >= 0 && row + 1 < n);
+    const bool any = !rows.isEmpty();
+    edit_->setEnabled(list_->ListIndex() >= 0);
+    delete_->setEnabled(any);
+    moveUp_->setEnabled(any && rows.first() > 0);
+    moveDown_->setEnabled(any && rows.last() + 1 < n);
     if (sort_) sort_->setEnabled(n > 1);
-    copy_->setEnabled(row >= 0);
+    if (setRank_) setRank_->setEnabled(any);
+    copy_->setEnabled(any);
     copyAll_->setEnabled(n > 0);
     findAction_->setEnabled(n > 0);
+}
+
+void ListActions::nameRanks() {
+    const QStringList tags = setup_.rankTags ? setup_.rankTags() : QStringList();
+    const QList<QAction*> actions = setRank_->actions();
+    for (int i = 0; i < actions.size(); ++i) {
+        const QString tag = tags.value(i);
+        actions[i]->setText(tag.isEmpty() ? tr("&%1 (rank tag %1 is empty)").arg(i + 1)
+                                          : tr("&%1 %2").arg(i + 1).arg(QString(tag).replace('&', "&&")));
+    }
+}
+
+void ListActions::setRank(int index) {
+    const QList<int> rows = list_->SelectedRows();
+    if (rows.isEmpty() || list_->IsEditing()) return;
+    const QStringList tags = setup_.rankTags ? setup_.rankTags() : QStringList();
+    const QString tag = tags.value(index);
+    QStringList entries;
+    for (int row : rows) {
+        const QString entry = list_->List(row);
+        // A line that is no member entry becomes one, named by the whole line.
+        const std::optional<MemberEntry> member = ParseMemberEntry(entry, tags);
+        entries.append(MemberEntryText({member ? member->name : entry, tag}));
+    }
+    history().editRows(rows, entries, tr("Set Rank"));
 }
 
 void ListActions::select(int row) {
@@ -190,7 +238,7 @@ void ListActions::add(const QString& entry) {
 }
 
 void ListActions::deleteSelected() {
-    if (list_->ListCount() > 0 && list_->ListIndex() >= 0) history().remove(list_->ListIndex(), tr("Delete"));
+    if (list_->ListCount() > 0) history().removeRows(list_->SelectedRows(), tr("Delete"));
 }
 
 void ListActions::editSelected() {
@@ -201,8 +249,7 @@ void ListActions::editSelected() {
 }
 
 void ListActions::moveSelected(int delta) {
-    const int row = list_->ListIndex();
-    if (row >= 0) history().move(row, row + delta, tr("Move"));
+    history().moveRows(list_->SelectedRows(), delta, tr("Move"));
 }
 
 void ListActions::sortByRank() {
@@ -222,8 +269,14 @@ void ListActions::sortByRank() {
 }
 
 void ListActions::copySelected() {
-    const int row = list_->ListIndex();
-    if (row >= 0) QGuiApplication::clipboard()->setText(list_->List(row));
+    const QList<int> rows = list_->SelectedRows();
+    if (rows.size() == 1) {
+        QGuiApplication::clipboard()->setText(list_->List(rows.first()));
+    } else if (!rows.isEmpty()) {
+        QStringList entries;
+        for (int row : rows) entries.append(list_->List(row));
+        QGuiApplication::clipboard()->setText(CopiedText(entries));
+    }
 }
 
 void ListActions::copyAll() {
@@ -307,6 +360,16 @@ void ListActions::showMenu(const QPoint& globalPos) {
 }
 
 bool ListActions::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::ShortcutOverride && watched != find_) {
+        if (auto* box = qobject_cast<QLineEdit*>(watched)) {
+            auto* k = static_cast<QKeyEvent*>(event);
+            const bool undo = undo_->shortcuts().contains(QKeySequence(k->keyCombination()));
+            const bool redo = redo_->shortcuts().contains(QKeySequence(k->keyCombination()));
+            // Not taken by the box: the key goes on to the list's history.
+            if ((undo && !box->isUndoAvailable()) || (redo && !box->isRedoAvailable())) return true;
+        }
+        return false;
+    }
     if (watched == find_ && event->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(event);
         if (k->key() == Qt::Key_Escape) {

@@ -46,6 +46,8 @@ public:
     void editSelected();
     void moveSelected(int delta);
     void sortByRank();
+    // Gives every selected member the rank tag of box `index` (0 to 4).
+    void setRank(int index);
     void copySelected();
     void copyAll();
     void paste();
@@ -73,6 +75,7 @@ private:
                         QWidget* scope);
     void buildMenu();
     void updateActions();
+    void nameRanks();
     void showMenu(const QPoint& globalPos);
     void placeFind();
     void findTyped();
@@ -96,6 +99,7 @@ private:
     QAction* moveUp_ = nullptr;
     QAction* moveDown_ = nullptr;
     QAction* sort_ = nullptr;
+    QMenu* setRank_ = nullptr;
     QAction* copy_ = nullptr;
     QAction* copyAll_ = nullptr;
     QAction* paste_ = nullptr;

@@ -37,6 +37,12 @@ std::vector<int> CountingSortByRank(qsizetype n, ForEach forEach, const QStringL
     return order;
 }
 
+QStringView RightTrimmed(QStringView s) {
+    qsizetype n = s.size();
+    while (n > 0 && s[n - 1].isSpace()) --n;
+    return s.left(n);
+}
+
 }  // namespace
 
 QString MemberEntryText(const MemberEntry& m) {
@@ -70,12 +76,30 @@ std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry) {
                         entry.mid(split + kTagSeparator.size())};
 }
 
+bool HasRank(QStringView entry, QStringView tag) {
+    static const QString kSeparator = kRankSeparator.trimmed().prepend(QLatin1Char(' '));  // " | Rank:"
+    if (!entry.startsWith(kNamePrefix)) return false;
+    entry = RightTrimmed(entry);
+    tag = tag.trimmed();
+    if (!entry.endsWith(tag, Qt::CaseInsensitive)) return false;
+    const QStringView head = RightTrimmed(entry.chopped(tag.size()));
+    return head.size() >= kNamePrefix.size() + kSeparator.size() && head.endsWith(kSeparator);
+}
+
 int RankPosition(QStringView entry, const QStringList& rankTags) {
     if (!entry.startsWith(kNamePrefix)) return static_cast<int>(rankTags.size());
     for (int i = 0; i < rankTags.size(); ++i) {
-        if (EndsWithRank(entry, rankTags[i])) return i;
+        if (HasRank(entry, rankTags[i])) return i;
     }
     return static_cast<int>(rankTags.size());
+}
+
+QString WithRank(const QString& entry, const QString& from, const QString& to) {
+    if (!HasRank(entry, from)) return entry;
+    // The tag and the blanks around it give way to the new tag, after one blank, as Add puts it.
+    QStringView head = RightTrimmed(entry);
+    head.chop(from.trimmed().size());
+    return RightTrimmed(head).toString() + QLatin1Char(' ') + to;
 }
 
 std::vector<int> SortByRankOrder(const QStringList& entries, const QStringList& rankTags) {

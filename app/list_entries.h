@@ -35,8 +35,14 @@ std::optional<MemberEntry> ParseMemberEntry(const QString& entry, const QStringL
 // The same for a clan-war entry, split at the last " | Clan Tag: ".
 std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry);
 
+// Whether a member entry carries the rank `tag`, compared without regard to case or to blanks
+// around the tag.
+bool HasRank(QStringView entry, QStringView tag);
+// The entry with rank `to` in place of `from`; unchanged when it does not carry `from`.
+QString WithRank(const QString& entry, const QString& from, const QString& to);
+
 // Where an entry's rank stands among the rank boxes: 0 to 4, the first box whose tag the entry
-// ends with; rankTags.size() when it matches none of them.
+// carries (HasRank); rankTags.size() when it matches none of them.
 int RankPosition(QStringView entry, const QStringList& rankTags);
 
 // The order that sorts entries by rank: result[i] is the old row of the entry that goes to row

@@ -1,5 +1,9 @@
 #include "list_history.h"
 
+#include <algorithm>
+#include <numeric>
+#include <vector>
+
 #include "app/list_file.h"
 
 namespace vl {
@@ -18,6 +22,7 @@ protected:
     virtual void back() = 0;
     EntryListModel& model() { return history_.model_; }
     void select(int row) const { history_.select(row); }
+    void select(const Rows& rows) const { history_.select(rows); }
     bool first_ = true;
 
 private:
@@ -41,11 +46,14 @@ protected:
         const int n = static_cast<int>(entries_.size());
         model().insertRows(row_, n);
         for (int i = 0; i < n; ++i) model().setData(model().index(row_ + i), entries_[i]);
-        if (!first_) select(row_);
+        Rows added(n);
+        for (int i = 0; i < n; ++i) added[i] = row_ + i;
+        select(added);
     }
     void back() override {
         model().removeRows(row_, static_cast<int>(entries_.size()));
-        select(-1);
+        // The entry the added ones followed, so that the keys go on from where the list ends.
+        select(row_ - 1);
     }
 
 private:
@@ -55,25 +63,38 @@ private:
 
 class EntryHistory::Remove : public Step {
 public:
-    Remove(EntryHistory& h, const QString& text, int row)
-        : Step(h, text), row_(row), entry_(h.model_.entries().at(row)) {}
+    Remove(EntryHistory& h, const QString& text, Rows rows) : Step(h, text), rows_(std::move(rows)) {
+        entries_.reserve(rows_.size());
+        for (int row : rows_) entries_.append(h.model_.entries().at(row));
+    }
 
 protected:
     void forward() override {
-        model().removeRows(row_, 1);
-        // The delete buttons always left nothing selected, so that a second Delete cannot take
-        // the neighbour by surprise.
-        select(-1);
+        // Each run of neighbouring rows at once, from the bottom, so the rows above keep their
+        // numbers.
+        for (qsizetype end = rows_.size(); end > 0;) {
+            qsizetype begin = end - 1;
+            while (begin > 0 && rows_[begin - 1] == rows_[begin] - 1) --begin;
+            model().removeRows(rows_[begin], static_cast<int>(end - begin));
+            end = begin;
+        }
+        const int n = model().rowCount();
+        select(n == 0 ? -1 : std::min(rows_.first(), n - 1));
     }
     void back() override {
-        model().insertRows(row_, 1);
-        model().setData(model().index(row_), entry_);
-        select(row_);
+        for (qsizetype begin = 0; begin < rows_.size();) {
+            qsizetype end = begin + 1;
+            while (end < rows_.size() && rows_[end] == rows_[end - 1] + 1) ++end;
+            model().insertRows(rows_[begin], static_cast<int>(end - begin));
+            for (qsizetype i = begin; i < end; ++i) model().setData(model().index(rows_[i]), entries_[i]);
+            begin = end;
+        }
+        select(rows_);
     }
 
 private:
-    int row_;
-    QString entry_;
+    Rows rows_;
+    QStringList entries_;
 };
 
 class EntryHistory::Edit : public Step {
@@ -93,6 +114,28 @@ private:
     int row_;
     QString before_;
     QString after_;
+};
+
+class EntryHistory::EditRows : public Step {
+public:
+    EditRows(EntryHistory& h, const QString& text, Rows rows, QStringList after)
+        : Step(h, text), rows_(std::move(rows)), after_(std::move(after)) {
+        before_.reserve(rows_.size());
+        for (int row : rows_) before_.append(h.model_.entries().at(row));
+    }
+
+protected:
+    void forward() override { set(after_); }
+    void back() override { set(before_); }
+
+private:
+    void set(const QStringList& entries) {
+        for (qsizetype i = 0; i < rows_.size(); ++i) model().setData(model().index(rows_[i]), entries[i]);
+        select(rows_);
+    }
+    Rows rows_;
+    QStringList before_;
+    QStringList after_;
 };
 
 class EntryHistory::Move : public Step {
@@ -115,7 +158,7 @@ private:
 
 class EntryHistory::ReplaceAll : public Step {
 public:
-    ReplaceAll(EntryHistory& h, const QString& text, EntryList after, int selectAfter, int selectBefore)
+    ReplaceAll(EntryHistory& h, const QString& text, EntryList after, Rows selectAfter, Rows selectBefore)
         : Step(h, text),
           before_(h.model_.entries()),
           after_(std::move(after)),
@@ -135,8 +178,8 @@ protected:
 private:
     EntryList before_;
     EntryList after_;
-    int selectAfter_;
-    int selectBefore_;
+    Rows selectAfter_;
+    Rows selectBefore_;
 };
 
 EntryHistory::EntryHistory(EntryListModel& model, QObject* parent) : QObject(parent), model_(model) {
@@ -159,7 +202,11 @@ void EntryHistory::forgetAfterOutsideChange() {
 }
 
 void EntryHistory::select(int row) const {
-    if (select_) select_(row);
+    select(row < 0 ? Rows() : Rows{row});
+}
+
+void EntryHistory::select(const Rows& rows) const {
+    if (select_) select_(rows);
 }
 
 void EntryHistory::push(Step* step) {
@@ -172,8 +219,88 @@ void EntryHistory::append(const QStringList& entries, const QString& text) {
 }
 
 void EntryHistory::remove(int row, const QString& text) {
-    if (row < 0 || row >= model_.rowCount()) return;
-    push(new Remove(*this, text, row));
+    removeRows({row}, text);
+}
+
+namespace {
+
+// The rows that exist, each once, in order.
+EntryHistory::Rows ValidRows(EntryHistory::Rows rows, int count) {
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    rows.removeIf([count](int row) { return row < 0 || row >= count; });
+    return rows;
+}
+
+}  // namespace
+
+void EntryHistory::removeRows(Rows rows, const QString& text) {
+    rows = ValidRows(std::move(rows), model_.rowCount());
+    if (!rows.isEmpty()) push(new Remove(*this, text, std::move(rows)));
+}
+
+void EntryHistory::editRows(Rows rows, const QStringList& typed, const QString& text) {
+    if (rows.size() != typed.size()) return;
+    QList<std::pair<int, QString>> edits;
+    bool changes = false;
+    for (qsizetype i = 0; i < rows.size(); ++i) {
+        const int row = rows[i];
+        if (row < 0 || row >= model_.rowCount()) continue;
+        QString entry = AsListFileEntry(typed[i]);
+        changes = changes || model_.entries().at(row) != entry;
+        edits.append({row, std::move(entry)});
+    }
+    // Nothing to undo when every entry already is what it would become; otherwise all of them
+    // are the step's, so the selection stays on every entry the command was given.
+    if (!changes) return;
+    std::stable_sort(edits.begin(), edits.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    Rows sorted;
+    QStringList entries;
+    for (auto& [row, entry] : edits) {
+        if (!sorted.isEmpty() && sorted.last() == row) continue;
+        sorted.append(row);
+        entries.append(std::move(entry));
+    }
+    push(new EditRows(*this, text, std::move(sorted), std::move(entries)));
+}
+
+void EntryHistory::moveRows(Rows rows, int delta, const QString& text) {
+    const int n = model_.rowCount();
+    rows = ValidRows(std::move(rows), n);
+    if (rows.isEmpty() || (delta != -1 && delta != 1)) return;
+    if (rows.size() == 1) {
+        move(rows.first(), rows.first() + delta, text);
+        return;
+    }
+    std::vector<int> order(static_cast<size_t>(n));
+    std::iota(order.begin(), order.end(), 0);
+    std::vector<bool> chosen(static_cast<size_t>(n), false);
+    for (int row : rows) chosen[size_t(row)] = true;
+    // Each chosen row swaps with the unchosen neighbour on the side it moves to; the rows nearest
+    // that end go first, so a block moves as one.
+    Rows after;
+    bool changed = false;
+    auto step = [&](int row) {
+        const int to = row + delta;
+        if (to >= 0 && to < n && !chosen[size_t(to)]) {
+            std::swap(order[size_t(row)], order[size_t(to)]);
+            chosen[size_t(to)] = true;
+            chosen[size_t(row)] = false;
+            after.append(to);
+            changed = true;
+        } else {
+            after.append(row);
+        }
+    };
+    if (delta < 0) {
+        for (int row : rows) step(row);
+    } else {
+        for (auto it = rows.crbegin(); it != rows.crend(); ++it) step(*it);
+    }
+    if (!changed) return;
+    std::sort(after.begin(), after.end());
+    replaceAll(model_.entries().permuted(order), text, std::move(after), std::move(rows));
 }
 
 void EntryHistory::edit(int row, const QString& typed, const QString& text) {
@@ -195,7 +322,12 @@ void EntryHistory::replaceAll(const QStringList& entries, const QString& text, i
 }
 
 void EntryHistory::replaceAll(EntryList entries, const QString& text, int selectAfter, int selectBefore) {
-    push(new ReplaceAll(*this, text, std::move(entries), selectAfter, selectBefore));
+    replaceAll(std::move(entries), text, selectAfter < 0 ? Rows() : Rows{selectAfter},
+               selectBefore < 0 ? Rows() : Rows{selectBefore});
+}
+
+void EntryHistory::replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore) {
+    push(new ReplaceAll(*this, text, std::move(entries), std::move(selectAfter), std::move(selectBefore)));
 }
 
 }  // namespace vl

@@ -23,21 +23,32 @@ public:
     const QUndoStack& stack() const { return stack_; }
     EntryListModel& model() { return model_; }
 
-    // Called after a step with the row to select, -1 for none.
-    void setSelect(std::function<void(int row)> select) { select_ = std::move(select); }
+    // Rows of the list, in ascending order.
+    using Rows = QList<int>;
+    // Called after a step with the rows to select, the first of them the current one; none to
+    // select nothing.
+    void setSelect(std::function<void(const Rows& rows)> select) { select_ = std::move(select); }
 
-    // Adds entries at the end. The first time leaves the selection alone, as the Add buttons
-    // always have.
+    // Adds entries at the end, and selects them.
     void append(const QStringList& entries, const QString& text);
+    // Removes the rows; the entry after the first of them is selected, so that Delete pressed
+    // again takes the next one. Undone, the entries come back selected.
     void remove(int row, const QString& text);
+    void removeRows(Rows rows, const QString& text);
     void edit(int row, const QString& entry, const QString& text);
+    // Puts `entries[i]` in place of row `rows[i]`, all as one step.
+    void editRows(Rows rows, const QStringList& entries, const QString& text);
     // Moves the entry at `from` so that it ends at row `to`.
     void move(int from, int to, const QString& text);
+    // Moves each of the rows one place up (`delta` -1) or down (+1), as a block would move; a
+    // row already at the end it moves to stays, and so do the rows that would pass it.
+    void moveRows(Rows rows, int delta, const QString& text);
     // Replaces every entry at once: a sort, an import, a restore. `selectAfter` is selected when
     // the step is done, `selectBefore` when it is undone.
     void replaceAll(const QStringList& entries, const QString& text, int selectAfter = -1,
                     int selectBefore = -1);
     void replaceAll(EntryList entries, const QString& text, int selectAfter = -1, int selectBefore = -1);
+    void replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore);
 
 signals:
     // A change made behind the history's back made it forget its steps.
@@ -48,16 +59,18 @@ private:
     class Insert;
     class Remove;
     class Edit;
+    class EditRows;
     class Move;
     class ReplaceAll;
 
     void push(Step* step);
     void forgetAfterOutsideChange();
     void select(int row) const;
+    void select(const Rows& rows) const;
 
     EntryListModel& model_;
     QUndoStack stack_;
-    std::function<void(int row)> select_;
+    std::function<void(const Rows& rows)> select_;
     bool applying_ = false;
 };
 

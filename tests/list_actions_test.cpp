@@ -6,6 +6,7 @@
 #include <QMenu>
 #include <QMimeData>
 
+#include "app/list_entries.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -45,6 +46,7 @@ protected:
         "[CL2]\r\n";
     const QStringList roster_ = {"Name: Ann | Rank: [K]", "Name: Bob | Rank: [CL]", "Name: Cid | Rank: [I]",
                                  "Name: Bobby | Rank: [CL2]"};
+    const QStringList rankTags_ = {"[CL]", "[CL2]", "[K]", "[P]", "[I]"};
 };
 
 TEST_F(ListActionsTest, EditInPlaceKeepsThePlaceEnterKeepsEscapeDrops) {
@@ -120,6 +122,8 @@ TEST_F(ListActionsTest, EditInPlaceKeepsThePlaceEnterKeepsEscapeDrops) {
         expected[c.row] = c.entry;
         EXPECT_EQ(list->Items(), expected) << c.name;
         EXPECT_EQ(list->ListIndex(), c.row) << c.name;
+        // The keys go on working on the list, from the edited entry.
+        EXPECT_EQ(QApplication::focusWidget(), list) << c.name;
     }
 }
 
@@ -130,9 +134,98 @@ TEST_F(ListActionsTest, DeleteKeyIsTheDeleteButton) {
     list->SetListIndex(1);
     press(Qt::Key_Delete);
     EXPECT_EQ(list->Items(), (QStringList{roster_[0], roster_[2], roster_[3]}));
-    EXPECT_EQ(list->ListIndex(), -1);  // as after the button: a second Delete takes nothing
+    EXPECT_EQ(list->ListIndex(), 1);  // the next entry, so that Delete again takes that one
     press(Qt::Key_Delete);
-    EXPECT_EQ(list->Items().size(), 3);
+    EXPECT_EQ(list->Items(), (QStringList{roster_[0], roster_[3]}));
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->SelectedRows(), QList<int>{1});  // what the undo brought back
+    EXPECT_EQ(list->List(1), roster_[2]);
+}
+
+// Shift and Ctrl pick several entries; Delete, move, copy and Set Rank take them all as one step.
+TEST_F(ListActionsTest, SeveralEntriesAtOnce) {
+    ListBox* list = openOn("lstMembers");
+    list->SetListIndex(0);
+    press(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{0, 1}));
+    press(Qt::Key_Down, Qt::AltModifier);
+    EXPECT_EQ(list->Items(), (QStringList{roster_[2], roster_[0], roster_[1], roster_[3]}));
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{1, 2}));
+
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), roster_[0] + "\n" + roster_[1] + "\n");
+
+    // Ctrl+3: the third rank tag for both, keeping their names.
+    press(Qt::Key_3, Qt::ControlModifier);
+    for (int row : {1, 2}) EXPECT_TRUE(list->List(row).endsWith(" | Rank: " + rankTags_[2])) << row;
+    EXPECT_EQ(list->List(1), MemberEntryText({"Ann", rankTags_[2]}));
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{1, 2}));
+
+    // A click with Ctrl adds an entry further away; Delete takes all three, and one undo each
+    // brings them back.
+    const QRect last = list->visualRect(list->Model().index(3));
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{1, 2, 3}));
+    press(Qt::Key_Delete);
+    EXPECT_EQ(list->Items(), QStringList{roster_[2]});
+    for (int i = 0; i < 3; ++i) press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->Items(), roster_);
+}
+
+TEST_F(ListActionsTest, EnterInAnAddRowAddsShowsTheEntryAndKeepsTheFocusForTheNext) {
+    ListBox* list = openOn("lstMembers", kRoster.repeated(10));
+    auto* name = ctl<TextBox>("txtAddMember");
+    name->setFocus();
+    type("Zed");
+    press(Qt::Key_Return);
+    ASSERT_EQ(list->ListCount(), 41);
+    EXPECT_EQ(list->List(40), "Name: Zed | Rank: ");
+    EXPECT_EQ(list->SelectedRows(), QList<int>{40});
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->Model().index(40))));
+    EXPECT_EQ(QApplication::focusWidget(), name);
+    EXPECT_EQ(name->Text(), "");
+    click("cmdAddMember");  // the button's work is the same, the focus back in the field
+    EXPECT_EQ(QApplication::focusWidget(), name);
+
+    showTab(2);
+    ctl<TextBox>("txtAddClanWarName")->setFocus();
+    type("Foes");
+    press(Qt::Key_Tab);
+    type("[F]");
+    press(Qt::Key_Return);
+    EXPECT_EQ(items("lstClanWars"), QStringList{"Clan Name: Foes | Clan Tag: [F]"});
+    EXPECT_EQ(QApplication::focusWidget(), ctl<TextBox>("txtAddClanWarName"));
+}
+
+TEST_F(ListActionsTest, ARankTagRenamedIsOfferedToTheEntriesThatCarryIt) {
+    ListBox* list = openOn("lstMembers", kRoster + "Name: Dee | Rank:  [k] \r\n");
+    auto* three = ctl<TextBox>("three");
+    auto rename = [&](const QString& to) {
+        three->setFocus();
+        three->selectAll();
+        type(to);
+        press(Qt::Key_Tab);  // the edit of the box ends as the focus leaves it
+    };
+    rename("[K]");  // the same tag again: nothing to ask
+    EXPECT_TRUE(questions_.empty());
+
+    answer_ = false;
+    rename("[Knight]");
+    ASSERT_EQ(questions_.size(), 1u);
+    EXPECT_EQ(questions_[0].text, "2 members have the rank [K]. Rename it to [Knight] in their entries?");
+    EXPECT_EQ(list->Items(), QStringList(roster_) << "Name: Dee | Rank:  [k] ");
+
+    answer_ = true;
+    rename("[K]");  // back, and this time the other way: nobody carries [Knight] yet
+    EXPECT_EQ(questions_.size(), 1u);
+    rename("[Knight]");
+    ASSERT_EQ(questions_.size(), 2u);
+    EXPECT_EQ(list->List(0), "Name: Ann | Rank: [Knight]");
+    EXPECT_EQ(list->List(4), "Name: Dee | Rank: [Knight]");
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{0, 4}));
+    list->setFocus();
+    press(Qt::Key_Z, Qt::ControlModifier);  // one step for all of them
+    EXPECT_EQ(list->Items(), QStringList(roster_) << "Name: Dee | Rank:  [k] ");
 }
 
 TEST_F(ListActionsTest, AltArrowsAndDragMoveTheEntry) {
@@ -286,10 +379,11 @@ TEST_F(ListActionsTest, ContextMenuShowsEachCommandWithItsKey) {
     const QList<QKeySequence> redo = menu->actions()[1]->shortcuts();
     EXPECT_TRUE(redo.contains(QKeySequence("Ctrl+Y")) && redo.contains(QKeySequence("Ctrl+Shift+Z")));
     shown.removeAt(1);
-    EXPECT_EQ(shown, (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Move Up | Alt+Up",
-                                  "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
-                                  "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F",
-                                  "Restore an earlier version… | ", "Export… | ", "Import… | "}));
+    EXPECT_EQ(shown,
+              (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Set Rank | ", "Move Up | Alt+Up",
+                           "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
+                           "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F",
+                           "Restore an earlier version… | ", "Export… | ", "Import… | "}));
     // Chosen from the menu with the keyboard: Delete, the fourth command.
     for (int i = 0; i < 2; ++i) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);

@@ -112,6 +112,10 @@ TEST(SortByRank, StableByBoxOrderUnmatchedLast) {
          {"K]", "[K]", "", "", ""},
          {"Name: a | Rank: [K]", "Name: b | Rank: K]"},
          {"Name: b | Rank: K]", "Name: a | Rank: [K]"}},
+        {"case and blanks round a tag do not count",
+         {"[CL]", " [k] ", "", "", ""},
+         {"Name: a | Rank: [x]", "Name: b | Rank:  [K]  ", "Name: c | Rank: [cl]", "Name: d | Rank: [K]x"},
+         {"Name: c | Rank: [cl]", "Name: b | Rank:  [K]  ", "Name: a | Rank: [x]", "Name: d | Rank: [K]x"}},
         {"empty list", kTags, {}, {}},
     };
     for (const Case& c : cases) {
@@ -119,6 +123,21 @@ TEST(SortByRank, StableByBoxOrderUnmatchedLast) {
         for (int row : SortByRankOrder(c.in, c.tags)) out.append(c.in[row]);
         EXPECT_EQ(out, c.out) << c.name;
     }
+}
+
+TEST(RankRename, OnlyEntriesWithTheOldTagChange) {
+    const struct {
+        const char* entry;
+        const char* renamed;  // from "Recruit" to "Trial"
+    } cases[] = {
+        {"Name: Ann | Rank: Recruit", "Name: Ann | Rank: Trial"},
+        {"Name: Bob | Rank:  recruit ", "Name: Bob | Rank: Trial"},
+        {"Name: Recruit | Rank: [K]", "Name: Recruit | Rank: [K]"},
+        {"Name: Cid | Rank: Recruits", "Name: Cid | Rank: Recruits"},
+        {"Recruit", "Recruit"},
+        {"Name: Dee | Rank: Recruit | Rank: Recruit", "Name: Dee | Rank: Recruit | Rank: Trial"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(WithRank(c.entry, "Recruit", "Trial"), c.renamed) << c.entry;
 }
 
 TEST(Paste, LinesBecomeEntries) {
@@ -194,15 +213,17 @@ TEST(Find, FirstMatchIgnoringCaseWrappingRound) {
     EXPECT_EQ(finder.findFrom("bobby", 0), 2);
 }
 
-// The history over a bare model: each step does what it says, and undoing every step brings
-// back the list exactly.
+// The history over a bare model: each step does what it says, undoing it brings back the list
+// exactly, and the selection lands on what the step or its undo touched.
 TEST(History, EveryStepUndoesAndRedoes) {
+    using Rows = EntryHistory::Rows;
     const QStringList start = {"a", "b", "c", "d"};
     struct Case {
         const char* name;
         std::function<void(EntryHistory&)> step;
         QStringList after;
-        int selected;  // after the step is done again by redo
+        Rows selected;  // after the step is done again by redo
+        Rows undone;    // after it is undone
     };
     const Case cases[] = {
         {"append",
@@ -210,27 +231,77 @@ TEST(History, EveryStepUndoesAndRedoes) {
              h.append({"e", "f"}, "Paste");
          },
          {"a", "b", "c", "d", "e", "f"},
-         4},
-        {"remove", [](EntryHistory& h) { h.remove(1, "Delete"); }, {"a", "c", "d"}, -1},
-        {"edit", [](EntryHistory& h) { h.edit(2, "C", "Edit"); }, {"a", "b", "C", "d"}, 2},
-        {"move down", [](EntryHistory& h) { h.move(0, 1, "Move"); }, {"b", "a", "c", "d"}, 1},
-        {"move up", [](EntryHistory& h) { h.move(3, 2, "Move"); }, {"a", "b", "d", "c"}, 2},
-        {"move far", [](EntryHistory& h) { h.move(0, 3, "Move"); }, {"b", "c", "d", "a"}, 3},
-        {"replace all", [](EntryHistory& h) { h.replaceAll({"z"}, "Import", 0, -1); }, {"z"}, 0},
+         {4, 5},
+         {3}},
+        {"remove: the next entry is selected",
+         [](EntryHistory& h) { h.remove(1, "Delete"); },
+         {"a", "c", "d"},
+         {1},
+         {1}},
+        {"remove the last", [](EntryHistory& h) { h.remove(3, "Delete"); }, {"a", "b", "c"}, {2}, {3}},
+        {"remove several",
+         [](EntryHistory& h) {
+             h.removeRows({3, 0, 1}, "Delete");
+         },
+         {"c"},
+         {0},
+         {0, 1, 3}},
+        {"remove all",
+         [](EntryHistory& h) {
+             h.removeRows({0, 1, 2, 3}, "Delete");
+         },
+         {},
+         {},
+         {0, 1, 2, 3}},
+        {"edit", [](EntryHistory& h) { h.edit(2, "C", "Edit"); }, {"a", "b", "C", "d"}, {2}, {2}},
+        {"edit several",
+         [](EntryHistory& h) {
+             h.editRows({3, 0}, {"D", "A"}, "Set Rank");
+         },
+         {"A", "b", "c", "D"},
+         {0, 3},
+         {0, 3}},
+        {"move down", [](EntryHistory& h) { h.move(0, 1, "Move"); }, {"b", "a", "c", "d"}, {1}, {0}},
+        {"move up", [](EntryHistory& h) { h.move(3, 2, "Move"); }, {"a", "b", "d", "c"}, {2}, {3}},
+        {"move far", [](EntryHistory& h) { h.move(0, 3, "Move"); }, {"b", "c", "d", "a"}, {3}, {0}},
+        {"move a block up",
+         [](EntryHistory& h) {
+             h.moveRows({2, 3}, -1, "Move");
+         },
+         {"a", "c", "d", "b"},
+         {1, 2},
+         {2, 3}},
+        {"move apart rows down",
+         [](EntryHistory& h) {
+             h.moveRows({0, 2}, +1, "Move");
+         },
+         {"b", "a", "d", "c"},
+         {1, 3},
+         {0, 2}},
+        {"move up, the top row stays",
+         [](EntryHistory& h) {
+             h.moveRows({0, 2}, -1, "Move");
+         },
+         {"a", "c", "b", "d"},
+         {0, 1},
+         {0, 2}},
+        {"replace all", [](EntryHistory& h) { h.replaceAll({"z"}, "Import", 0, -1); }, {"z"}, {0}, {}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         EntryListModel model(start);
         EntryHistory history(model);
-        int selected = -2;
-        history.setSelect([&](int row) { selected = row; });
+        Rows selected = {-2};
+        history.setSelect([&](const Rows& rows) { selected = rows; });
         c.step(history);
-        EXPECT_EQ(model.stringList(), c.after) << c.name;
-        ASSERT_EQ(history.stack().count(), 1) << c.name;
+        EXPECT_EQ(model.stringList(), c.after);
+        ASSERT_EQ(history.stack().count(), 1);
         history.stack().undo();
-        EXPECT_EQ(model.stringList(), start) << c.name;
+        EXPECT_EQ(model.stringList(), start);
+        EXPECT_EQ(selected, c.undone);
         history.stack().redo();
-        EXPECT_EQ(model.stringList(), c.after) << c.name;
-        EXPECT_EQ(selected, c.selected) << c.name;
+        EXPECT_EQ(model.stringList(), c.after);
+        EXPECT_EQ(selected, c.selected);
     }
 }
 

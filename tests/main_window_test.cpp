@@ -422,9 +422,8 @@ TEST_F(MainWindowTest, ClanWarsAddDeleteAndSave) {
               (QStringList{"Clan Name: Foes | Clan Tag: [F]", "Clan Name:  | Clan Tag: "}));
     EXPECT_EQ(ctl<TextBox>("txtAddClanWarName")->Text(), "");
     EXPECT_EQ(ctl<TextBox>("txtAddClanWarTag")->Text(), "");
-    click("cmdDelClanWar");  // still nothing selected
-    EXPECT_EQ(items("lstClanWars").size(), 2);
-    ctl<ListBox>("lstClanWars")->SetListIndex(1);
+    // The entry just added is selected, so Delete takes it back.
+    EXPECT_EQ(ctl<ListBox>("lstClanWars")->ListIndex(), 1);
     click("cmdDelClanWar");
     click("cmdSaveClanWar");
     EXPECT_EQ(ReadBytes(path("ClanWars.dat")), "Clan Name: Foes | Clan Tag: [F]\r\n");
@@ -477,15 +476,18 @@ TEST_F(MainWindowTest, DeleteThenSaveOrExit) {
     ctl<ListBox>("lstMembers")->SetListIndex(0);
     click("cmdDelMember");
     EXPECT_EQ(items("lstMembers"), QStringList{"Name: B | Rank: "});
-    // The deleted entry took the selection with it: a second Delete removes nothing more.
-    EXPECT_EQ(ctl<ListBox>("lstMembers")->ListIndex(), -1);
+    // The next entry is selected: a second Delete takes that one.
+    EXPECT_EQ(ctl<ListBox>("lstMembers")->ListIndex(), 0);
     click("cmdDelMember");
-    EXPECT_EQ(items("lstMembers"), QStringList{"Name: B | Rank: "});
+    EXPECT_TRUE(items("lstMembers").isEmpty());
+    click("cmdDelMember");  // nothing left: nothing happens
+    answer_ = false;
+    prompts_.saveChoice = Prompts::SaveChoice::Discard;
     click("cmdExit");
     EXPECT_EQ(exits_, 1);
     EXPECT_EQ(ReadBytes(path("Members.dat")), old);  // Exit saves nothing
     click("cmdSaveMembers");
-    EXPECT_EQ(ReadBytes(path("Members.dat")), "Name: B | Rank: \r\n");
+    EXPECT_EQ(ReadBytes(path("Members.dat")), "");
 }
 
 TEST_F(MainWindowTest, FailedSaveSaysWhyAndNeverConfirms) {

@@ -5,6 +5,7 @@
 #include <QMessageBox>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 #include <limits>
 
 namespace vl {
@@ -124,6 +125,38 @@ void ListBox::SetListIndex(int index) {
         return;
     }
     setCurrentIndex(model_.index(index));
+}
+
+QList<int> ListBox::SelectedRows() const {
+    QList<int> rows;
+    // By ranges: a million selected entries are a handful of ranges, not a million indexes.
+    for (const QItemSelectionRange& range : selectionModel()->selection()) {
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.append(row);
+    }
+    std::sort(rows.begin(), rows.end());
+    rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
+    return rows;
+}
+
+void ListBox::SelectRows(const QList<int>& rows) {
+    const int n = model_.rowCount();
+    QItemSelection selection;
+    for (qsizetype begin = 0; begin < rows.size();) {
+        qsizetype end = begin + 1;
+        while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
+        const int top = rows[begin];
+        const int bottom = rows[end - 1];
+        if (top >= 0 && bottom < n) selection.select(model_.index(top), model_.index(bottom));
+        begin = end;
+    }
+    if (selection.isEmpty()) {
+        SetListIndex(-1);
+        return;
+    }
+    const QModelIndex current = model_.index(rows.first());
+    selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
+    scrollTo(current);
 }
 
 void ListBox::SetDragToMove(bool on) {

@@ -70,6 +70,11 @@ public:
     // The selected entry, -1 for none.
     int ListIndex() const;
     void SetListIndex(int index);
+    // Every selected entry, in list order.
+    QList<int> SelectedRows() const;
+    // Selects exactly `rows` (in list order), the first of them the current entry, shown; none
+    // selects nothing.
+    void SelectRows(const QList<int>& rows);
     QStringList Items() const { return model_.stringList(); }
     // Every entry at once without decoding any: what a load puts in, what a save writes out.
     const EntryList& Entries() const { return model_.entries(); }
