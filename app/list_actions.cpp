@@ -287,12 +287,13 @@ void ListActions::paste() {
     const QStringList entries = PastedEntries(QGuiApplication::clipboard()->text(), document_.kind(),
                                               setup_.chosenRank ? setup_.chosenRank() : QString());
     if (entries.isEmpty()) return;
+    // Yes is the default: the user just asked for these.
     if (entries.size() > 1 &&
-        !document_.prompts().question(list_->window(),
-                                      tr("Add %1 entries from the clipboard to the end of the %2?")
-                                          .arg(entries.size())
-                                          .arg(document_.what()),
-                                      tr("Paste"))) {
+        !document_.prompts().offer(list_->window(),
+                                   tr("Add %1 entries from the clipboard to the end of the %2?")
+                                       .arg(entries.size())
+                                       .arg(document_.what()),
+                                   tr("Paste"))) {
         return;
     }
     history().append(entries, tr("Paste"));

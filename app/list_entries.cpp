@@ -121,6 +121,17 @@ QStringList PastedEntries(const QString& text, ListKind kind, const QString& cho
     QStringList out;
     for (const QString& line : text.split(kLineBreak)) {
         if (line.trimmed().isEmpty()) continue;
+        // A row a spreadsheet copied: the name in the first cell, the rank or tag in the second.
+        if (line.contains(QLatin1Char('\t'))) {
+            const QStringList cells = line.split(QLatin1Char('\t'));
+            const QString second = cells.value(1);
+            if (kind == ListKind::Members) {
+                out.append(MemberEntryText({cells[0], second.isEmpty() ? chosenRank : second}));
+            } else {
+                out.append(ClanWarEntryText({cells[0], second}));
+            }
+            continue;
+        }
         if (kind == ListKind::Members && !ParseMemberEntry(line)) {
             out.append(MemberEntryText({line, chosenRank}));
         } else {

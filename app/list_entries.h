@@ -54,7 +54,9 @@ enum class ListKind { Members, ClanWars };
 
 // The entries a paste of `text` adds: one per line that holds more than blanks, the line
 // breaks of any desktop accepted. On the member list a line that is not already a member entry
-// becomes one, named by the line, with `chosenRank`; a clan-war line is taken as it stands.
+// becomes one, named by the line, with `chosenRank`; a clan-war line is taken as it stands. A
+// line with tabs, as a spreadsheet copies its rows, gives the name (or clan name) from its first
+// cell and the rank (or clan tag) from its second; an empty rank cell takes `chosenRank`.
 QStringList PastedEntries(const QString& text, ListKind kind, const QString& chosenRank);
 
 // Entries as plain text lines for the clipboard, each ended by a line feed.

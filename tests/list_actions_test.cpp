@@ -308,24 +308,32 @@ TEST_F(ListActionsTest, PasteManyAsksNamingTheCountAndIsOneStep) {
     auto* rank = ctl<DropDownList>("txtAddMemberClanTag");
     rank->SetListIndex(3);  // [P]
     QGuiApplication::clipboard()->setText("Dee\n\nName: Eve | Rank: [I]\nFay\n");
-    press(Qt::Key_V, Qt::ControlModifier);  // answered No
-    ASSERT_EQ(questions_.size(), 1u);
-    EXPECT_TRUE(questions_[0].text.contains("Add 3 entries")) << questions_[0].text.toStdString();
-    EXPECT_TRUE(questions_[0].text.contains("member list")) << questions_[0].text.toStdString();
+    // Asked with Yes as the default (the user just asked for them); answered No here.
+    press(Qt::Key_V, Qt::ControlModifier);
+    std::vector<Message>& offers = prompts_.offers;
+    ASSERT_EQ(offers.size(), 1u);
+    EXPECT_TRUE(offers[0].text.contains("Add 3 entries")) << offers[0].text.toStdString();
+    EXPECT_TRUE(offers[0].text.contains("member list")) << offers[0].text.toStdString();
     EXPECT_EQ(list->Items(), roster_);
     answer_ = true;
     press(Qt::Key_V, Qt::ControlModifier);
     const QStringList pasted = {"Name: Dee | Rank: [P]", "Name: Eve | Rank: [I]", "Name: Fay | Rank: [P]"};
     EXPECT_EQ(list->Items(), roster_ + pasted);
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{4, 5, 6}));
     press(Qt::Key_Z, Qt::ControlModifier);
     EXPECT_EQ(list->Items(), roster_);
 
+    // Rows copied from a spreadsheet: name, then rank.
+    QGuiApplication::clipboard()->setText("Gus\t[CL]\nHal\t\n");
+    press(Qt::Key_V, Qt::ControlModifier);
+    EXPECT_EQ(list->Items(), roster_ + QStringList({"Name: Gus | Rank: [CL]", "Name: Hal | Rank: [P]"}));
+
     // One line adds without a question; a clan-war line goes in as it stands.
-    questions_.clear();
+    offers.clear();
     QGuiApplication::clipboard()->setText("Foes\n");
     ListBox* wars = openOn("lstClanWars");
     press(Qt::Key_V, Qt::ControlModifier);
-    EXPECT_TRUE(questions_.empty());
+    EXPECT_TRUE(offers.empty());
     EXPECT_EQ(wars->Items(), QStringList{"Foes"});
 }
 

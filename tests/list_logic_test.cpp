@@ -169,6 +169,14 @@ TEST(Paste, LinesBecomeEntries) {
          ListKind::ClanWars,
          "Foes\nClan Name: X | Clan Tag: Y\n",
          {"Foes", "Clan Name: X | Clan Tag: Y"}},
+        {"spreadsheet rows: the name, then the rank; further columns are left out",
+         ListKind::Members,
+         "Ann\t[CL]\nBob\t\t2024-01-02\nCid\t[P]\tjoined in May\n\t[K]",
+         {"Name: Ann | Rank: [CL]", "Name: Bob | Rank: [K]", "Name: Cid | Rank: [P]", "Name:  | Rank: [K]"}},
+        {"a clan-war row: the clan name, then its tag",
+         ListKind::ClanWars,
+         "Iron Wolves\t[IW]\nFoes",
+         {"Clan Name: Iron Wolves | Clan Tag: [IW]", "Foes"}},
         {"nothing", ListKind::ClanWars, "", {}},
     };
     for (const Case& c : cases) EXPECT_EQ(PastedEntries(c.clipboard, c.kind, "[K]"), c.entries) << c.name;
