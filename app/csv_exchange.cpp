@@ -2,6 +2,8 @@
 
 #include <csv.h>
 
+#include <QMap>
+#include <QSet>
 #include <QStringDecoder>
 #include <algorithm>
 #include <vector>
@@ -185,7 +187,8 @@ QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringLis
     return out;
 }
 
-CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank) {
+CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank,
+                    const QStringList& rankTags) {
     CsvImport result;
     const QByteArray bytes = AsUtf8(raw, result.note);
     if (const qsizetype nul = NulOutsideQuotes(bytes); nul >= 0) {
@@ -237,40 +240,118 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
         return result;
     }
     const Row& header = reader.rows.front();
-    const int entryCol = ColumnOf(header, {"Entry"});
-    const int nameCol =
-        kind == ListKind::Members ? ColumnOf(header, {"Name"}) : ColumnOf(header, {"Clan Name", "Name"});
-    const int secondCol =
-        kind == ListKind::Members ? ColumnOf(header, {"Rank"}) : ColumnOf(header, {"Clan Tag", "Tag"});
-    if (entryCol < 0 && nameCol < 0) {
-        result.error =
-            kind == ListKind::Members
-                ? QStringLiteral("Line 1 names no Name or Entry column, so there is nothing to import.")
-                : QStringLiteral("Line 1 names no Clan Name or Entry column, so there is nothing to import.");
+    const bool members = kind == ListKind::Members;
+    // An export of the other list is not this list's: refused, naming the one it belongs to.
+    const bool warHeader = ColumnOf(header, {"Clan Name"}) >= 0 || ColumnOf(header, {"Clan Tag"}) >= 0;
+    const bool memberHeader = ColumnOf(header, {"Rank"}) >= 0;
+    if (members && warHeader && ColumnOf(header, {"Name"}) < 0) {
+        result.error = QStringLiteral(
+            "Line 1 names the columns of a clan-war list (Clan Name, Clan Tag): import it into the clan "
+            "wars.");
         return result;
+    }
+    if (!members && memberHeader && !warHeader) {
+        result.error = QStringLiteral(
+            "Line 1 names the columns of a member list (Name, Rank): import it into the members.");
+        return result;
+    }
+    const int entryCol = ColumnOf(header, {"Entry"});
+    int nameCol = members ? ColumnOf(header, {"Name"}) : ColumnOf(header, {"Clan Name", "Name"});
+    const int secondCol = members ? ColumnOf(header, {"Rank"}) : ColumnOf(header, {"Clan Tag", "Tag"});
+    size_t firstRow = 1;
+    if (entryCol < 0 && nameCol < 0) {
+        // The names other tools head their one column with, or a list of names with no header.
+        nameCol = ColumnOf(header, {"Member", "Player", "Pseudo", "Members", "Players"});
+        const QString title = QString::fromUtf8(header.empty() ? QByteArray() : header[0].bytes).trimmed();
+        if (nameCol >= 0) {
+            result.nameColumnNote = QStringLiteral("The column \"%1\" was taken as the names.")
+                                        .arg(QString::fromUtf8(header[size_t(nameCol)].bytes).trimmed());
+        } else if (header.size() == 1) {
+            nameCol = 0;
+            firstRow = 0;
+            result.nameColumnNote =
+                QStringLiteral(
+                    "Line 1 names no column this list knows, so each line was taken as a name, "
+                    "\"%1\" on line 1 too.")
+                    .arg(title);
+        } else {
+            QStringList names;
+            for (const Field& f : header) names.append(QString::fromUtf8(f.bytes).trimmed());
+            result.error = QStringLiteral(
+                               "Line 1 names no %1 or Entry column (it names %2), so there is nothing to "
+                               "import.")
+                               .arg(members ? QStringLiteral("Name") : QStringLiteral("Clan Name"),
+                                    names.join(QStringLiteral(", ")));
+            return result;
+        }
+    }
+    for (size_t i = 0; i < header.size(); ++i) {
+        const int col = static_cast<int>(i);
+        if (firstRow == 1 && col != entryCol && col != nameCol && col != secondCol)
+            result.unusedColumns.append(QString::fromUtf8(header[i].bytes).trimmed());
     }
     auto field = [](const Row& row, int col) -> const Field* {
         return col >= 0 && size_t(col) < row.size() ? &row[size_t(col)] : nullptr;
     };
-    for (size_t i = 1; i < reader.rows.size(); ++i) {
+    QSet<QString> seen;
+    QStringList noName;
+    QStringList repeated;
+    QMap<QString, int> unknownRanks;
+    for (size_t i = firstRow; i < reader.rows.size(); ++i) {
         const Row& row = reader.rows[i];
+        const QString line = QString::number(i + 1);
         // The Entry column wins, even empty, unless the row was filled in by hand with only a name.
         const Field* e = field(row, entryCol);
         const Field* n = field(row, nameCol);
         const QString name = n ? UnguardedCell(Utf8Text(n->bytes)).trimmed() : QString();
+        QString entry;
+        QString rank;
         if (e && e->present && (!e->bytes.isEmpty() || name.isEmpty())) {
-            result.entries.append(UnguardedCell(Utf8Text(e->bytes)));
+            entry = UnguardedCell(Utf8Text(e->bytes));
+            if (members) {
+                if (const auto m = ParseMemberEntry(entry, rankTags)) rank = m->rank;
+            }
+        } else if (name.isEmpty()) {
+            noName.append(line);
+            continue;
+        } else {
+            const Field* s = field(row, secondCol);
+            const QString second = s ? UnguardedCell(Utf8Text(s->bytes)).trimmed() : QString();
+            rank = secondCol >= 0 ? second : chosenRank;
+            entry = members ? MemberEntryText({name, rank}) : ClanWarEntryText({name, second});
+        }
+        if (seen.contains(entry)) {
+            repeated.append(line);
             continue;
         }
-        if (name.isEmpty()) continue;
-        const Field* s = field(row, secondCol);
-        const QString second = s ? UnguardedCell(Utf8Text(s->bytes)).trimmed() : QString();
-        if (kind == ListKind::Members) {
-            result.entries.append(MemberEntryText({name, secondCol >= 0 ? second : chosenRank}));
-        } else {
-            result.entries.append(ClanWarEntryText({name, second}));
+        seen.insert(entry);
+        if (members && !rankTags.isEmpty() && !rank.trimmed().isEmpty() &&
+            std::none_of(rankTags.begin(), rankTags.end(), [&](const QString& t) {
+                return t.trimmed().compare(rank.trimmed(), Qt::CaseInsensitive) == 0;
+            })) {
+            ++unknownRanks[rank.trimmed()];
         }
+        result.entries.append(entry);
     }
+    auto lines = [](const QStringList& l) {
+        const qsizetype shown = std::min<qsizetype>(l.size(), 8);
+        QString s = l.mid(0, shown).join(QStringLiteral(", "));
+        if (l.size() > shown) s += QStringLiteral(" and %1 more").arg(l.size() - shown);
+        return s;
+    };
+    if (!noName.isEmpty())
+        result.skippedRows.append(QStringLiteral("%1 without a name (line %2)")
+                                      .arg(noName.size() == 1 ? QStringLiteral("1 row")
+                                                              : QStringLiteral("%1 rows").arg(noName.size()),
+                                           lines(noName)));
+    if (!repeated.isEmpty())
+        result.skippedRows.append(QStringLiteral("%1 repeating a row above (line %2)")
+                                      .arg(repeated.size() == 1
+                                               ? QStringLiteral("1 row")
+                                               : QStringLiteral("%1 rows").arg(repeated.size()),
+                                           lines(repeated)));
+    for (auto it = unknownRanks.cbegin(); it != unknownRanks.cend(); ++it)
+        result.unknownRanks.append(QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value()));
     // A list file ends each entry with CR LF, so an entry cannot hold that pair: saved, it would
     // come back as two entries. A lone line feed it can hold, so the line break stays one.
     for (QString& entry : result.entries) entry.replace(QLatin1String("\r\n"), QLatin1String("\n"));

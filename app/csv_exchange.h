@@ -27,13 +27,24 @@ struct CsvImport {
     // How the file's text was taken, where that was not UTF-8 as it stands ("read as
     // windows-1252, because..."), for the preview to say.
     QString note;
+    // What the import leaves out, each said once for the preview: columns it does not take (by
+    // name), rows skipped and why, ranks that match no rank tag; and, when a column not named
+    // Name was taken as the names, which.
+    QStringList unusedColumns;
+    QStringList skippedRows;
+    QStringList unknownRanks;
+    QString nameColumnNote;
 };
 
 // Reads our own export (its Entry column taken exactly as it stands) or a spreadsheet's CSV
 // with a Name column (members: and perhaps Rank; clan wars: Clan Name and perhaps Clan Tag):
 // comma, semicolon or tab separated, UTF-8 with or without a byte-order mark, UTF-16 of either
 // byte order with one, or else the 8-bit code page (said in `note`). A member row without a rank column gets
-// `chosenRank`.
-CsvImport ImportCsv(QByteArrayView bytes, ListKind kind, const QString& chosenRank = {});
+// `chosenRank`. A header of the other list is refused, naming it. A file with one column headed
+// by no name this knows, or with no header, is taken as names (said in `nameColumnNote`), and so
+// is a column headed Member, Player or Pseudo. Rows without a name and rows repeating one above
+// are skipped; member ranks are checked against `rankTags` when given.
+CsvImport ImportCsv(QByteArrayView bytes, ListKind kind, const QString& chosenRank = {},
+                    const QStringList& rankTags = {});
 
 }  // namespace vl

@@ -16,6 +16,9 @@
 namespace vl {
 namespace {
 
+// Where each list's file dialogs last went, by the list file's name.
+const QString kFoldersSection = QStringLiteral("Folders");
+
 const QString kCsvFilter = QStringLiteral("CSV files (*.csv);;All files (*)");
 
 }  // namespace
@@ -34,13 +37,28 @@ QWidget* ListExchange::window() const {
     return document_.list()->window();
 }
 
+QString ListExchange::lastFolder() const {
+    const QString folder = document_.store().ReadSetting(kFoldersSection, document_.fileName());
+    return !folder.isEmpty() && QFileInfo(folder).isDir()
+               ? folder
+               : QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+}
+
+void ListExchange::rememberFolder(const QString& path) const {
+    const QString folder = QFileInfo(path).absolutePath();
+    if (folder != document_.store().ReadSetting(kFoldersSection, document_.fileName()))
+        document_.store().WriteSetting(kFoldersSection, document_.fileName(), folder);
+}
+
 void ListExchange::exportList() {
     const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        QDir(lastFolder())
             .filePath(QFileInfo(document_.fileName()).completeBaseName() + QStringLiteral(".csv"));
     const QString path = document_.prompts().chooseFile(
         window(), true, tr("Export the %1").arg(document_.what()), suggested, kCsvFilter);
-    if (!path.isEmpty()) exportTo(path);
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    exportTo(path);
 }
 
 bool ListExchange::exportTo(const QString& path) {
@@ -67,11 +85,11 @@ bool ListExchange::exportTo(const QString& path) {
 }
 
 void ListExchange::importList() {
-    const QString suggested =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)).filePath(QString());
     const QString path = document_.prompts().chooseFile(
-        window(), false, tr("Import into the %1").arg(document_.what()), suggested, kCsvFilter);
-    if (!path.isEmpty()) importFrom(path);
+        window(), false, tr("Import into the %1").arg(document_.what()), lastFolder(), kCsvFilter);
+    if (path.isEmpty()) return;
+    rememberFolder(path);
+    importFrom(path);
 }
 
 bool ListExchange::importFrom(const QString& path) {
@@ -86,7 +104,8 @@ bool ListExchange::importFrom(const QString& path) {
     }
     CsvImport read;
     if (why.isEmpty()) {
-        read = ImportCsv(file.bytes, document_.kind(), ranks_.chosen ? ranks_.chosen() : QString());
+        read = ImportCsv(file.bytes, document_.kind(), ranks_.chosen ? ranks_.chosen() : QString(),
+                         ranks_.tags ? ranks_.tags() : QStringList());
         if (!read.ok) why = tr("%1 could not be imported. %2").arg(shown, read.error);
     }
     if (why.isEmpty() && read.entries.isEmpty()) why = tr("%1 holds no entries to import.").arg(shown);
@@ -96,9 +115,18 @@ bool ListExchange::importFrom(const QString& path) {
         return false;
     }
 
+    // What the file holds that does not come in, said before anything changes.
+    QStringList said;
+    if (!read.note.isEmpty()) said.append(read.note);
+    if (!read.nameColumnNote.isEmpty()) said.append(read.nameColumnNote);
+    if (!read.unusedColumns.isEmpty())
+        said.append(tr("Columns left out: %1.").arg(read.unusedColumns.join(tr(", "))));
+    if (!read.skippedRows.isEmpty()) said.append(tr("Skipped: %1.").arg(read.skippedRows.join(tr("; "))));
+    if (!read.unknownRanks.isEmpty())
+        said.append(tr("Ranks that match no rank tag: %1.").arg(read.unknownRanks.join(tr(", "))));
     delete importDialog_;
-    importDialog_ =
-        new ImportDialog(path, document_.what(), document_.fileName(), read.entries, read.note, window());
+    importDialog_ = new ImportDialog(path, document_.what(), document_.fileName(), read.entries,
+                                     said.join(QLatin1Char('\n')), window());
     importDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(importDialog_, &QObject::destroyed, this, [this] { importDialog_ = nullptr; });
     connect(importDialog_, &QDialog::finished, this, [this, entries = read.entries](int choice) {

@@ -40,6 +40,9 @@ public:
 
 private:
     QWidget* window() const;
+    // The folder this list's file dialogs last went to, or the user's documents.
+    QString lastFolder() const;
+    void rememberFolder(const QString& path) const;
 
     ListDocument& document_;
     Ranks ranks_;

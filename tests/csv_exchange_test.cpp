@@ -150,6 +150,60 @@ TEST(CsvExchange, SpreadsheetFilesComeInByTheirNameColumn) {
     EXPECT_TRUE(mixed.note.contains("line 3")) << mixed.note.toStdString();
 }
 
+// The preview can say what a file holds that does not come in.
+TEST(CsvExchange, WhatIsLeftOutIsNamed) {
+    const QStringList tags = {"[CL]", "[CL2]", "[K]", "[P]", "[I]"};
+    struct Case {
+        const char* name;
+        QByteArray file;
+        QStringList entries;
+        QStringList unusedColumns;
+        QStringList skippedRows;
+        QStringList unknownRanks;
+        QString nameColumnNote;
+    };
+    const Case cases[] = {
+        {"columns, rows without a name or repeating one, ranks no tag has",
+         "Name,Rank,Joined,Notes\nAnn,[K],2024,x\n,[CL],,\nBob,Recruit,,\nAnn,[K],2025,\nCid,recruit,,\nDee, "
+         "[k] ,,\n",
+         {"Name: Ann | Rank: [K]", "Name: Bob | Rank: Recruit", "Name: Cid | Rank: recruit",
+          "Name: Dee | Rank: [k]"},
+         {"Joined", "Notes"},
+         {"1 row without a name (line 3)", "1 row repeating a row above (line 5)"},
+         {"Recruit (1)", "recruit (1)"},
+         {}},
+        {"a column of players",
+         "Player;Level\nAnn;3\nBob;4\n",
+         {"Name: Ann | Rank: [P]", "Name: Bob | Rank: [P]"},
+         {"Level"},
+         {},
+         {},
+         "The column \"Player\" was taken as the names."},
+        {"one column under a header no one knows, or none",
+         "Ann\nBob\n",
+         {"Name: Ann | Rank: [P]", "Name: Bob | Rank: [P]"},
+         {},
+         {},
+         {},
+         "Line 1 names no column this list knows, so each line was taken as a name, \"Ann\" on line 1 too."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CsvImport r = ImportCsv(c.file, ListKind::Members, "[P]", tags);
+        ASSERT_TRUE(r.ok) << r.error.toStdString();
+        EXPECT_EQ(r.entries, c.entries);
+        EXPECT_EQ(r.unusedColumns, c.unusedColumns);
+        EXPECT_EQ(r.skippedRows, c.skippedRows);
+        EXPECT_EQ(r.unknownRanks, c.unknownRanks);
+        EXPECT_EQ(r.nameColumnNote, c.nameColumnNote);
+    }
+    // A member export brought to the clan-war list is refused, naming the list it belongs to.
+    const CsvImport wrong = ImportCsv("Name,Rank,Entry\r\nAnn,[K],x\r\n", ListKind::ClanWars);
+    EXPECT_FALSE(wrong.ok);
+    EXPECT_TRUE(wrong.error.contains("the columns of a member list (Name, Rank): import it into the members"))
+        << wrong.error.toStdString();
+}
+
 // A field of many megabytes comes in whole, without the reader copying it over and over.
 TEST(CsvExchange, AHugeFieldComesInWhole) {
     const QByteArray name(10 * 1024 * 1024, 'x');
@@ -165,7 +219,8 @@ TEST(CsvExchange, BrokenFilesAreRefusedNamingTheLine) {
          "Line 3 opens a quoted field that is never closed"},
         {"Name,Rank\nAn\"n,[K]\n", "Line 2 is not valid CSV"},
         {"Name,Rank\n\"Ann\"x,[K]\n", "Line 2 is not valid CSV"},
-        {"Member,Level\nAnn,3\n", "Line 1 names no Name or Entry column"},
+        {"Level,Class\n3,Mage\n", "Line 1 names no Name or Entry column (it names Level, Class)"},
+        {"Clan Name,Clan Tag,Entry\r\nWolves,[W],x\r\n", "the columns of a clan-war list"},
         {QByteArray("\x89PNG\r\n\x1a\n\0\0\0\rIHDR", 16), "Line 3 holds bytes that are not text"},
         {"", "line 1 should name the columns"},
     };
@@ -221,9 +276,10 @@ TEST_F(ListExchangeTest, ExportThenImportReplacesAsOneUndoableStep) {
 }
 
 TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
-    QByteArray csv = "Name;Rank\r\n";
-    for (int i = 0; i < 12; ++i) csv += "\xC5\x81ukasz " + QByteArray::number(i) + ";[K]\r\n";
-    chosen_ = dir_.filePath("sheet.csv");
+    QByteArray csv = "Name;Rank;Joined\r\n";
+    for (int i = 0; i < 12; ++i) csv += "\xC5\x81ukasz " + QByteArray::number(i) + ";[K];2024\r\n";
+    ASSERT_TRUE(QDir(dir_.path()).mkdir("sheets"));
+    chosen_ = dir_.filePath("sheets/sheet.csv");
     ASSERT_TRUE(WriteBytes(chosen_, csv));
     ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
     open();
@@ -237,9 +293,19 @@ TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
     EXPECT_EQ(dialog->previewList()->item(0)->text(), QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));
     EXPECT_EQ(dialog->findChildren<QLabel*>()[0]->text(),
               "12 entries will come in from " + QDir::toNativeSeparators(chosen_) + ".");
+    EXPECT_TRUE(dialog->findChildren<QLabel*>().last()->text().startsWith("Columns left out: Joined.\n"));
     QTest::mouseClick(dialog->appendButton(), Qt::LeftButton);
     ASSERT_EQ(list->Items().size(), 13);
     EXPECT_EQ(list->Items()[1], QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));
+    EXPECT_EQ(list->SelectedRows().size(), 12);
+
+    // The next file dialog of this list starts where this one went; the other list's does not.
+    chosen_.clear();
+    exchange->exportAction()->trigger();
+    EXPECT_EQ(prompts_.suggestions.back(), dir_.filePath("sheets/Members.csv"));
+    showTab(2);
+    ctl<ListBox>("lstClanWars")->findChild<ListExchange*>()->importAction()->trigger();
+    EXPECT_NE(prompts_.suggestions.back(), dir_.filePath("sheets"));
 }
 
 TEST_F(ListExchangeTest, BrokenFileNamesTheLineAndLeavesTheList) {

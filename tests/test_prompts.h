@@ -35,7 +35,8 @@ public:
         saveQuestions.push_back({text, title});
         return saveChoice;
     }
-    QString chooseFile(QWidget*, bool, const QString&, const QString&, const QString&) override {
+    QString chooseFile(QWidget*, bool, const QString&, const QString& suggested, const QString&) override {
+        suggestions.push_back(suggested);
         return chosenFile;
     }
     void endProgram() override { ++exits; }
@@ -50,6 +51,8 @@ public:
     std::vector<Message> saveQuestions;
     SaveChoice saveChoice = SaveChoice::Discard;
     QString chosenFile;
+    // Where each file choice started.
+    std::vector<QString> suggestions;
     int exits = 0;
 };
 
