@@ -2,10 +2,15 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
+#include <QComboBox>
 #include <QContextMenuEvent>
+#include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 
 #include "app/entry_editor.h"
@@ -50,7 +55,10 @@ ListActions::ListActions(ListDocument& document, Setup setup)
 
     list_->setItemDelegate(new EntryDelegate(
         document_.kind(), setup_.rankTags,
-        [this](int row, const QString& entry) { history().edit(row, entry, tr("Edit")); }, this));
+        [this](int shown, const QString& entry) {
+            history().edit(list_->Shown().toEntry(shown), entry, tr("Edit"));
+        },
+        this));
     list_->setEditTriggers(QAbstractItemView::DoubleClicked);
     list_->SetDragToMove(true);
     connect(list_, &ListBox::ItemDragged, this,
@@ -116,17 +124,20 @@ ListActions::ListActions(ListDocument& document, Setup setup)
     paste_ = makeAction(tr("Paste"), Keys(QKeySequence::Paste), &ListActions::paste, list_);
     findAction_ = makeAction(tr("Find…"), Keys(QKeySequence::Find), nullptr, list_);
     connect(findAction_, &QAction::triggered, this, [this] { openFind(); });
+    // From the list and from anything in its find bar.
+    filterAction_ = makeAction(tr("Filter by Find"), {QKeySequence(Qt::ALT | Qt::Key_L)}, nullptr, list_);
+    filterAction_->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    filterAction_->setCheckable(true);
+    connect(filterAction_, &QAction::toggled, this, &ListActions::setFilter);
     buildMenu();
 
-    find_ = new QLineEdit(list_);
-    find_->setObjectName(QStringLiteral("findField"));
-    find_->setPlaceholderText(tr("Find"));
-    find_->setClearButtonEnabled(true);
-    find_->hide();
-    find_->installEventFilter(this);
-    connect(find_, &QLineEdit::textEdited, this, &ListActions::findTyped);
+    buildFindBar();
     connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
-        if (old == find_ && now != find_ && !QApplication::activePopupWidget()) closeFind();
+        // Gone from the find bar (its field, its filter box, its rank choice) to elsewhere.
+        const auto inBar = [this](QWidget* w) { return w && (w == findBar_ || findBar_->isAncestorOf(w)); };
+        // A filter stays on while the user works on what it shows.
+        if (inBar(old) && !inBar(now) && !QApplication::activePopupWidget() && !filterAction_->isChecked())
+            closeFind();
     });
 
     list_->installEventFilter(this);
@@ -181,6 +192,7 @@ void ListActions::buildMenu() {
     menu_->addAction(paste_);
     menu_->addSeparator();
     menu_->addAction(findAction_);
+    menu_->addAction(filterAction_);
 }
 
 void ListActions::addToMenu(const QList<QAction*>& actions) {
@@ -230,7 +242,7 @@ void ListActions::setRank(int index) {
 
 void ListActions::select(int row) {
     list_->SetListIndex(row);
-    if (row >= 0) list_->scrollTo(list_->Model().index(row));
+    if (row >= 0) list_->scrollTo(list_->ViewIndex(row));
 }
 
 void ListActions::add(const QString& entry) {
@@ -244,8 +256,8 @@ void ListActions::deleteSelected() {
 void ListActions::editSelected() {
     const int row = list_->ListIndex();
     if (row < 0) return;
-    list_->scrollTo(list_->Model().index(row));
-    list_->edit(list_->Model().index(row));
+    list_->scrollTo(list_->ViewIndex(row));
+    list_->edit(list_->ViewIndex(row));
 }
 
 void ListActions::moveSelected(int delta) {
@@ -300,10 +312,83 @@ void ListActions::paste() {
     list_->scrollToBottom();
 }
 
+void ListActions::buildFindBar() {
+    findBar_ = new QWidget(list_);
+    findBar_->setObjectName(QStringLiteral("findBar"));
+    findBar_->setAutoFillBackground(true);
+    find_ = new QLineEdit(findBar_);
+    find_->setObjectName(QStringLiteral("findField"));
+    find_->setPlaceholderText(tr("Find"));
+    find_->setClearButtonEnabled(true);
+    find_->installEventFilter(this);
+    connect(find_, &QLineEdit::textEdited, this, &ListActions::findTyped);
+    filterBox_ = new QCheckBox(tr("Filter"), findBar_);
+    filterBox_->setObjectName(QStringLiteral("filterBox"));
+    filterBox_->setToolTip(tr("Show only the entries that match (%1)")
+                               .arg(filterAction_->shortcut().toString(QKeySequence::NativeText)));
+    connect(filterBox_, &QCheckBox::toggled, filterAction_, &QAction::setChecked);
+    auto* layout = new QHBoxLayout(findBar_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    layout->addWidget(find_, 1);
+    if (document_.kind() == ListKind::Members) {
+        rankLimit_ = new QComboBox(findBar_);
+        rankLimit_->setObjectName(QStringLiteral("rankLimit"));
+        rankLimit_->setAccessibleName(tr("Rank"));
+        connect(rankLimit_, &QComboBox::activated, this, [this] { applyFilter(); });
+        layout->addWidget(rankLimit_);
+    }
+    layout->addWidget(filterBox_);
+    count_ = new QLabel(findBar_);
+    count_->setObjectName(QStringLiteral("filterCount"));
+    layout->addWidget(count_);
+    findBar_->hide();
+    // While the filter is on, a change of the entries is matched again.
+    connect(&list_->Shown(), &ShownRowsModel::entriesChanged, this, [this] {
+        if (filterAction_->isChecked()) applyFilter();
+    });
+}
+
+void ListActions::setFilter(bool on) {
+    filterBox_->setChecked(on);
+    if (on && !findBar_->isVisible()) openFind();
+    if (rankLimit_) {
+        const QStringList tags = setup_.rankTags ? setup_.rankTags() : QStringList();
+        const int chosen = rankLimit_->currentIndex();
+        rankLimit_->clear();
+        rankLimit_->addItem(tr("Any rank"));
+        for (const QString& tag : tags) rankLimit_->addItem(tag);
+        rankLimit_->setCurrentIndex(std::max(0, std::min(chosen, rankLimit_->count() - 1)));
+        rankLimit_->setVisible(on);
+    }
+    count_->setVisible(on);
+    if (on) {
+        applyFilter();
+    } else {
+        list_->SetShownRows(std::nullopt);  // the whole list again, the selection kept
+        // Turned off from the list, the find is over too.
+        if (!findBar_->isAncestorOf(QApplication::focusWidget())) findBar_->hide();
+    }
+    placeFind();
+}
+
+void ListActions::applyFilter() {
+    std::vector<int> rows = finder_.findAll(find_->text());
+    if (rankLimit_ && rankLimit_->currentIndex() > 0) {
+        const QString tag = rankLimit_->currentText();
+        const EntryList& entries = list_->Entries();
+        std::erase_if(rows, [&](int row) { return !HasRank(entries.at(row), tag); });
+    }
+    const QLocale locale;
+    count_->setText(
+        tr("%1 of %2").arg(locale.toString(qsizetype(rows.size())), locale.toString(list_->ListCount())));
+    list_->SetShownRows(std::move(rows));
+}
+
 void ListActions::placeFind() {
     const int frame = list_->frameWidth();
-    const int h = find_->sizeHint().height();
-    find_->setGeometry(frame, list_->height() - frame - h, list_->width() - 2 * frame, h);
+    const int h = findBar_->sizeHint().height();
+    findBar_->setGeometry(frame, list_->height() - frame - h, list_->width() - 2 * frame, h);
 }
 
 void ListActions::openFind(const QString& text) {
@@ -313,8 +398,12 @@ void ListActions::openFind(const QString& text) {
     finder_.prepare();
     placeFind();
     find_->setPalette(QPalette());
-    find_->show();
-    find_->raise();
+    const bool filtering = filterAction_->isChecked();
+    if (rankLimit_) rankLimit_->setVisible(filtering);
+    count_->setVisible(filtering);
+    placeFind();
+    findBar_->show();
+    findBar_->raise();
     // Focus first: a line edit given the focus by a shortcut selects all it holds, and the
     // next keystroke would replace the letter that opened it.
     find_->setFocus(Qt::ShortcutFocusReason);
@@ -327,13 +416,16 @@ void ListActions::openFind(const QString& text) {
 }
 
 void ListActions::closeFind() {
-    if (!find_->isVisible()) return;
-    const bool hadFocus = find_->hasFocus();
-    find_->hide();
+    if (!findBar_->isVisible()) return;
+    const bool hadFocus = findBar_->isAncestorOf(QApplication::focusWidget());
+    // Closed, the find shows the whole list again.
+    if (filterAction_->isChecked()) filterAction_->setChecked(false);
+    findBar_->hide();
     if (hadFocus) list_->setFocus(Qt::OtherFocusReason);
 }
 
 void ListActions::findTyped() {
+    if (filterAction_->isChecked()) applyFilter();
     showFound(finder_.findFrom(find_->text(), findStart_));
 }
 
@@ -352,7 +444,7 @@ void ListActions::showFound(int row) {
     find_->setPalette(p);
     if (row < 0) return;
     list_->SetListIndex(row);
-    list_->scrollTo(list_->Model().index(row), QAbstractItemView::PositionAtCenter);
+    list_->scrollTo(list_->ViewIndex(row), QAbstractItemView::PositionAtCenter);
 }
 
 void ListActions::showMenu(const QPoint& globalPos) {
@@ -416,7 +508,7 @@ bool ListActions::eventFilter(QObject* watched, QEvent* event) {
             return true;
         }
         case QEvent::Resize:
-            if (watched == list_ && find_->isVisible()) placeFind();
+            if (watched == list_ && findBar_->isVisible()) placeFind();
             return false;
         default:
             return false;

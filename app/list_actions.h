@@ -9,6 +9,9 @@
 #include "app/list_history.h"
 
 class QAction;
+class QCheckBox;
+class QComboBox;
+class QLabel;
 class QLineEdit;
 class QMenu;
 class QPoint;
@@ -65,6 +68,7 @@ public:
     QAction* copyAction() const { return copy_; }
     QAction* pasteAction() const { return paste_; }
     QAction* findAction() const { return findAction_; }
+    QAction* filterAction() const { return filterAction_; }
     QLineEdit* findField() const { return find_; }
 
 protected:
@@ -77,6 +81,10 @@ private:
     void updateActions();
     void nameRanks();
     void showMenu(const QPoint& globalPos);
+    void buildFindBar();
+    // Shows only the entries the find matches (and the rank chosen), or all of them again.
+    void setFilter(bool on);
+    void applyFilter();
     void placeFind();
     void findTyped();
     void showFound(int row);
@@ -88,7 +96,11 @@ private:
     Setup setup_;
     EntryFinder finder_;
     QMenu* menu_ = nullptr;
+    QWidget* findBar_ = nullptr;
     QLineEdit* find_ = nullptr;
+    QCheckBox* filterBox_ = nullptr;
+    QComboBox* rankLimit_ = nullptr;
+    QLabel* count_ = nullptr;
     // Where a search starts: the top when the field opens, then each entry F3 stepped to.
     int findStart_ = 0;
 
@@ -104,6 +116,7 @@ private:
     QAction* copyAll_ = nullptr;
     QAction* paste_ = nullptr;
     QAction* findAction_ = nullptr;
+    QAction* filterAction_ = nullptr;
 };
 
 }  // namespace vl

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace vl {
 namespace {
@@ -9,21 +10,71 @@ namespace {
 // Never a byte of UTF-8, so no search can run from one entry into the next.
 constexpr char kSeparator = '\xff';
 
+void AppendUnit(QByteArray& out, char16_t u) {
+    if (u < 0x80) {
+        out.append(static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
+        return;
+    }
+    const char16_t f = QChar(u).toCaseFolded().unicode();
+    if (f < 0x80) {
+        out.append(static_cast<char>(f));
+    } else if (f < 0x800) {
+        out.append(static_cast<char>(0xC0 | (f >> 6)));
+        out.append(static_cast<char>(0x80 | (f & 0x3F)));
+    } else {
+        out.append(static_cast<char>(0xE0 | (f >> 12)));
+        out.append(static_cast<char>(0x80 | ((f >> 6) & 0x3F)));
+        out.append(static_cast<char>(0x80 | (f & 0x3F)));
+    }
+}
+
+// Letters that carry their difference in their shape rather than in an accent Unicode takes
+// apart, as a player typing on a plain keyboard writes them.
+const char* PlainLetters(char16_t u) {
+    switch (u) {
+        case u'ø':
+        case u'Ø':
+            return "o";
+        case u'æ':
+        case u'Æ':
+            return "ae";
+        case u'œ':
+        case u'Œ':
+            return "oe";
+        case u'ß':
+            return "ss";
+        case u'ł':
+        case u'Ł':
+            return "l";
+        case u'đ':
+        case u'Đ':
+        case u'ð':
+        case u'Ð':
+            return "d";
+        case u'þ':
+        case u'Þ':
+            return "th";
+        case u'ı':
+            return "i";
+        default:
+            return nullptr;
+    }
+}
+
 void AppendFolded(QByteArray& out, QStringView text) {
     for (QChar c : text) {
         const char16_t u = c.unicode();
         if (u < 0x80) {
-            out.append(static_cast<char>(u >= 'A' && u <= 'Z' ? u + ('a' - 'A') : u));
-            continue;
-        }
-        const char16_t f = c.toCaseFolded().unicode();
-        if (f < 0x800) {
-            out.append(static_cast<char>(0xC0 | (f >> 6)));
-            out.append(static_cast<char>(0x80 | (f & 0x3F)));
-        } else {
-            out.append(static_cast<char>(0xE0 | (f >> 12)));
-            out.append(static_cast<char>(0x80 | ((f >> 6) & 0x3F)));
-            out.append(static_cast<char>(0x80 | (f & 0x3F)));
+            AppendUnit(out, u);
+        } else if (const char* plain = PlainLetters(u)) {
+            out.append(plain);
+        } else if (c.decompositionTag() == QChar::Canonical) {
+            // Accents go: "Björn" is found by "bjorn".
+            for (QChar part : c.decomposition()) {
+                if (part.category() != QChar::Mark_NonSpacing) AppendUnit(out, part.unicode());
+            }
+        } else if (c.category() != QChar::Mark_NonSpacing) {
+            AppendUnit(out, u);
         }
     }
 }
@@ -86,6 +137,29 @@ int EntryFinder::findFrom(const QString& text, int start) {
     };
     const int below = search(offsetOf(start), folded_.size());
     return below >= 0 ? below : search(0, offsetOf(start));
+}
+
+std::vector<int> EntryFinder::findAll(const QString& text) {
+    std::vector<int> rows;
+    prepare();
+    const int count = static_cast<int>(offsets_.size()) - 1;
+    if (text.isEmpty()) {
+        rows.resize(size_t(count));
+        for (int i = 0; i < count; ++i) rows[size_t(i)] = i;
+        return rows;
+    }
+    const QByteArray needle = FoldForFind(text);
+    const char* base = folded_.constData();
+    qsizetype from = 0;
+    const qsizetype to = folded_.size();
+    while (from < to) {
+        const void* hit = memmem(base + from, to - from, needle.constData(), needle.size());
+        if (!hit) break;
+        const int row = rowAt(static_cast<const char*>(hit) - base);
+        rows.push_back(row);
+        from = offsetOf(row + 1);
+    }
+    return rows;
 }
 
 int EntryFinder::findBefore(const QString& text, int start) {

@@ -9,7 +9,7 @@
 
 namespace vl {
 
-// Finds entries of a list by a piece of their text, ignoring case. A plain scan with
+// Finds entries of a list by a piece of their text, ignoring case and accents. A plain scan with
 // QString::contains takes about a tenth of a second over a million entries, too slow for a
 // keystroke, so the finder keeps every entry case-folded in one block of bytes that the C
 // library searches at memory speed. The block is built at the first search after a change.
@@ -24,6 +24,8 @@ public:
     int findFrom(const QString& text, int start);
     // The same going backwards: the nearest row before `start`, wrapping round to the bottom.
     int findBefore(const QString& text, int start);
+    // Every row whose entry contains `text`, in order; every row for an empty text.
+    std::vector<int> findAll(const QString& text);
 
     // Builds the block now if a change left it stale, so that the next search is quick.
     void prepare();
@@ -39,8 +41,9 @@ private:
     std::vector<qsizetype> offsets_;  // where each row starts in folded_, and one past the end
 };
 
-// The bytes the finder compares: the text case-folded, each UTF-16 unit written as UTF-8 would
-// write it, so that one text lies inside another exactly when its bytes do.
+// The bytes the finder compares: the text case-folded and without its accents (ø as o, ß as ss),
+// each UTF-16 unit written as UTF-8 would write it, so that one text lies inside another exactly
+// when its bytes do.
 QByteArray FoldForFind(QStringView text);
 
 }  // namespace vl

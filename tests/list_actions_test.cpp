@@ -163,7 +163,7 @@ TEST_F(ListActionsTest, SeveralEntriesAtOnce) {
 
     // A click with Ctrl adds an entry further away; Delete takes all three, and one undo each
     // brings them back.
-    const QRect last = list->visualRect(list->Model().index(3));
+    const QRect last = list->visualRect(list->ViewIndex(3));
     QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::ControlModifier, last.center());
     EXPECT_EQ(list->SelectedRows(), (QList<int>{1, 2, 3}));
     press(Qt::Key_Delete);
@@ -181,7 +181,7 @@ TEST_F(ListActionsTest, EnterInAnAddRowAddsShowsTheEntryAndKeepsTheFocusForTheNe
     ASSERT_EQ(list->ListCount(), 41);
     EXPECT_EQ(list->List(40), "Name: Zed | Rank: ");
     EXPECT_EQ(list->SelectedRows(), QList<int>{40});
-    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->Model().index(40))));
+    EXPECT_TRUE(list->viewport()->rect().contains(list->visualRect(list->ViewIndex(40))));
     EXPECT_EQ(QApplication::focusWidget(), name);
     EXPECT_EQ(name->Text(), "");
     click("cmdAddMember");  // the button's work is the same, the focus back in the field
@@ -266,7 +266,7 @@ TEST_F(ListActionsTest, FindSelectsAsYouTypeAndSteps) {
     ASSERT_NE(find, nullptr);
     ASSERT_TRUE(find->isVisible());
     EXPECT_TRUE(find->hasFocus());
-    EXPECT_GE(find->geometry().top(), list->height() / 2);  // over the lower edge
+    EXPECT_GE(find->mapTo(list, QPoint()).y(), list->height() / 2);  // over the lower edge
     type("B");
     EXPECT_EQ(list->ListIndex(), 1);
     type("OBB");  // ignoring case
@@ -292,6 +292,51 @@ TEST_F(ListActionsTest, FindSelectsAsYouTypeAndSteps) {
     EXPECT_TRUE(find->isVisible());
     EXPECT_EQ(find->text(), "ci");
     EXPECT_EQ(list->ListIndex(), 2);
+}
+
+TEST_F(ListActionsTest, TheFilterShowsOnlyWhatMatchesAndEveryCommandWorksOnIt) {
+    ListBox* list = openOn("lstMembers", kRoster + QByteArray("Name: Bj\xF6rn | Rank: [K]\r\n"));
+    const QStringList all = roster_ + QStringList{"Name: Björn | Rank: [K]"};
+    press(Qt::Key_F, Qt::ControlModifier);
+    type("b");
+    press(Qt::Key_L, Qt::AltModifier);
+    auto* count = list->findChild<QLabel*>("filterCount");
+    ASSERT_NE(count, nullptr);
+    EXPECT_TRUE(list->IsFiltered());
+    EXPECT_EQ(list->ShownCount(), 3);  // Bob, Bobby, Björn
+    EXPECT_EQ(count->text(), "3 of 5");
+    type("jorn");  // "bjorn" finds Björn
+    EXPECT_EQ(list->ShownCount(), 1);
+    EXPECT_EQ(count->text(), "1 of 5");
+    EXPECT_EQ(list->ViewIndex(4).row(), 0);
+
+    // Limited to a rank: every [K] member whatever the text, once the text is gone.
+    for (int i = 0; i < 5; ++i) press(Qt::Key_Backspace);
+    auto* rank = list->findChild<QComboBox*>("rankLimit");
+    ASSERT_NE(rank, nullptr);
+    rank->setCurrentIndex(3);  // [K]
+    emit rank->activated(3);
+    EXPECT_EQ(count->text(), "2 of 5");
+
+    // The commands act on what is shown: select both, give them another rank, delete one.
+    list->setFocus();
+    press(Qt::Key_Home);
+    press(Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{0, 4}));
+    press(Qt::Key_C, Qt::ControlModifier);
+    EXPECT_EQ(QApplication::clipboard()->text(), all[0] + "\n" + all[4] + "\n");
+    press(Qt::Key_Delete);
+    EXPECT_EQ(list->Items(), (QStringList{all[1], all[2], all[3]}));
+    EXPECT_EQ(count->text(), "0 of 3");  // the filter follows the change
+    press(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(list->Items(), all);
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{0, 4}));
+
+    // Off again: the whole list, the selection kept.
+    press(Qt::Key_L, Qt::AltModifier);
+    EXPECT_FALSE(list->IsFiltered());
+    EXPECT_EQ(list->ShownCount(), 5);
+    EXPECT_EQ(list->SelectedRows(), (QList<int>{0, 4}));
 }
 
 TEST_F(ListActionsTest, CopyAndCopyAllArePlainLines) {
@@ -387,11 +432,11 @@ TEST_F(ListActionsTest, ContextMenuShowsEachCommandWithItsKey) {
     const QList<QKeySequence> redo = menu->actions()[1]->shortcuts();
     EXPECT_TRUE(redo.contains(QKeySequence("Ctrl+Y")) && redo.contains(QKeySequence("Ctrl+Shift+Z")));
     shown.removeAt(1);
-    EXPECT_EQ(shown,
-              (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Set Rank | ", "Move Up | Alt+Up",
-                           "Move Down | Alt+Down", "Sort by Rank | Ctrl+R", "Copy | Ctrl+C",
-                           "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V", "Find… | Ctrl+F",
-                           "Restore an earlier version… | ", "Export… | ", "Import… | "}));
+    EXPECT_EQ(shown, (QStringList{"Undo | Ctrl+Z", "Edit | F2", "Delete | Del", "Set Rank | ",
+                                  "Move Up | Alt+Up", "Move Down | Alt+Down", "Sort by Rank | Ctrl+R",
+                                  "Copy | Ctrl+C", "Copy all | Ctrl+Shift+C", "Paste | Ctrl+V",
+                                  "Find… | Ctrl+F", "Filter by Find | Alt+L",
+                                  "Restore an earlier version… | ", "Export… | ", "Import… | "}));
     // Chosen from the menu with the keyboard: Delete, the fourth command.
     for (int i = 0; i < 2; ++i) QTest::keyClick(menu, Qt::Key_Down);
     QTest::keyClick(menu, Qt::Key_Return);

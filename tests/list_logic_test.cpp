@@ -204,6 +204,7 @@ TEST(Find, FirstMatchIgnoringCaseWrappingRound) {
         {"from the last row forwards wraps round", "anna", 3, 0, 0},
         {"from past the end starts at the top", "bob", 4, 1, 3},
         {"beyond ASCII", "ÆRLE", 0, 2, 2},
+        {"a letter of its own shape, typed plainly", "aerle", 0, 2, 2},
         {"the separator of two entries is never matched", "[k]\nname", 0, -1, -1},
         {"across two entries", "[K]Name", 0, -1, -1},
         {"nothing", "zed", 0, -1, -1},
@@ -219,6 +220,19 @@ TEST(Find, FirstMatchIgnoringCaseWrappingRound) {
     model.removeRows(0, 1);
     EXPECT_EQ(finder.findFrom("zed", 0), -1);
     EXPECT_EQ(finder.findFrom("bobby", 0), 2);
+}
+
+// Accents and letters of their own shape are found as a plain keyboard types them, and every
+// match is listed for a filter.
+TEST(Find, AllMatchesIgnoringAccents) {
+    EntryListModel model({"Name: Björn | Rank: [K]", "Name: Ørjan | Rank: [CL]", "Name: BJORN2 | Rank: ",
+                          "Name: Straße | Rank: [K]", "Name: Łukasz | Rank: [P]", "Name: Zoë | Rank: [I]"});
+    EntryFinder finder(model);
+    const std::pair<const char*, std::vector<int>> cases[] = {
+        {"bjorn", {0, 2}}, {"BJÖRN", {0, 2}}, {"orjan", {1}}, {"strasse", {3}},         {"lukasz", {4}},
+        {"zoe", {5}},      {"[k]", {0, 3}},   {"nobody", {}}, {"", {0, 1, 2, 3, 4, 5}},
+    };
+    for (const auto& [text, rows] : cases) EXPECT_EQ(finder.findAll(text), rows) << text;
 }
 
 // The history over a bare model: each step does what it says, undoing it brings back the list

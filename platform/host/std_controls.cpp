@@ -67,7 +67,7 @@ void MultiLineTextBox::ReplaceAll(const QString& t) {
 }
 
 ListBox::ListBox(QWidget* parent) : QListView(parent) {
-    setModel(&model_);
+    setModel(&shown_);
     setUniformItemSizes(true);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -115,23 +115,47 @@ int ListBox::ListCount() const {
 
 int ListBox::ListIndex() const {
     const QModelIndex i = currentIndex();
-    return i.isValid() && selectionModel()->isSelected(i) ? i.row() : -1;
+    return i.isValid() && selectionModel()->isSelected(i) ? EntryRow(i) : -1;
 }
 
 void ListBox::SetListIndex(int index) {
-    if (index < 0 || index >= model_.rowCount()) {
+    const QModelIndex shown = ViewIndex(index);
+    if (!shown.isValid()) {
         clearSelection();
         setCurrentIndex(QModelIndex());
         return;
     }
-    setCurrentIndex(model_.index(index));
+    setCurrentIndex(shown);
+}
+
+QModelIndex ListBox::ViewIndex(int row) const {
+    if (row < 0 || row >= model_.rowCount()) return {};
+    const int shown = shown_.toView(row);
+    return shown >= 0 ? shown_.index(shown) : QModelIndex();
+}
+
+int ListBox::EntryRow(const QModelIndex& index) const {
+    return index.isValid() ? shown_.toEntry(index.row()) : -1;
+}
+
+void ListBox::SetShownRows(std::optional<std::vector<int>> rows) {
+    // The selection is of entries, and stays on those still shown.
+    const QList<int> selected = SelectedRows();
+    const int current = EntryRow(currentIndex());
+    shown_.setRows(std::move(rows));
+    QList<int> keep;
+    if (current >= 0 && selected.contains(current)) keep.append(current);
+    for (int row : selected) {
+        if (row != current) keep.append(row);
+    }
+    SelectRows(keep);
 }
 
 QList<int> ListBox::SelectedRows() const {
     QList<int> rows;
     // By ranges: a million selected entries are a handful of ranges, not a million indexes.
     for (const QItemSelectionRange& range : selectionModel()->selection()) {
-        for (int row = range.top(); row <= range.bottom(); ++row) rows.append(row);
+        for (int row = range.top(); row <= range.bottom(); ++row) rows.append(shown_.toEntry(row));
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
@@ -139,21 +163,25 @@ QList<int> ListBox::SelectedRows() const {
 }
 
 void ListBox::SelectRows(const QList<int>& rows) {
-    const int n = model_.rowCount();
+    // The first row is the current one; the rest are taken in order, as the view shows them.
+    QList<int> shown;
+    for (int row : rows) {
+        if (const QModelIndex i = ViewIndex(row); i.isValid()) shown.append(i.row());
+    }
+    const int first = shown.isEmpty() ? -1 : shown.first();
+    std::sort(shown.begin(), shown.end());
     QItemSelection selection;
-    for (qsizetype begin = 0; begin < rows.size();) {
+    for (qsizetype begin = 0; begin < shown.size();) {
         qsizetype end = begin + 1;
-        while (end < rows.size() && rows[end] == rows[end - 1] + 1) ++end;
-        const int top = rows[begin];
-        const int bottom = rows[end - 1];
-        if (top >= 0 && bottom < n) selection.select(model_.index(top), model_.index(bottom));
+        while (end < shown.size() && shown[end] == shown[end - 1] + 1) ++end;
+        selection.select(shown_.index(shown[begin]), shown_.index(shown[end - 1]));
         begin = end;
     }
     if (selection.isEmpty()) {
         SetListIndex(-1);
         return;
     }
-    const QModelIndex current = model_.index(rows.first());
+    const QModelIndex current = shown_.index(first);
     selectionModel()->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
     selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect);
     scrollTo(current);
@@ -169,11 +197,12 @@ void ListBox::SetDragToMove(bool on) {
 
 void ListBox::startDrag(Qt::DropActions) {
     const QModelIndex i = currentIndex();
-    if (!i.isValid()) return;
+    // Among the rows a filter shows, a place to drop to means nothing in the whole list.
+    if (!i.isValid() || IsFiltered()) return;
     // Qt's own drag would remove the entry from the model once the drop reports a move; here
     // the drop only asks, so nothing may be removed behind the owner's back.
     auto* drag = new QDrag(this);
-    drag->setMimeData(model_.mimeData({i}));
+    drag->setMimeData(shown_.mimeData({i}));
     drag->exec(Qt::MoveAction);
 }
 
@@ -194,8 +223,8 @@ void ListBox::dragMoveEvent(QDragMoveEvent* event) {
 }
 
 void ListBox::dropEvent(QDropEvent* event) {
-    const int from = ListIndex() >= 0 ? ListIndex() : currentIndex().row();
-    if (event->source() != this || from < 0) {
+    const int from = ListIndex() >= 0 ? ListIndex() : EntryRow(currentIndex());
+    if (event->source() != this || from < 0 || IsFiltered()) {
         event->ignore();
         return;
     }

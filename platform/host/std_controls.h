@@ -6,8 +6,11 @@
 #include <QListView>
 #include <QPlainTextEdit>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "entry_list_model.h"
+#include "shown_rows_model.h"
 
 namespace vl {
 
@@ -81,6 +84,14 @@ public:
     void SetEntries(EntryList entries) { model_.setEntries(std::move(entries)); }
     // The entries themselves, for code that changes them in steps of its own.
     EntryListModel& Model() { return model_; }
+    // Rows above are the entries' own. A filter shows only some of them; the view's index of
+    // entry `row` (invalid when it is not shown) and the entry row of a view index.
+    void SetShownRows(std::optional<std::vector<int>> rows);
+    bool IsFiltered() const { return shown_.filtering(); }
+    int ShownCount() const { return shown_.rowCount(); }
+    QModelIndex ViewIndex(int row) const;
+    int EntryRow(const QModelIndex& index) const;
+    ShownRowsModel& Shown() { return shown_; }
     // An entry is open for editing in place.
     bool IsEditing() const { return state() == EditingState; }
 
@@ -100,6 +111,7 @@ protected:
 
 private:
     EntryListModel model_;
+    ShownRowsModel shown_{model_};
 };
 
 // A drop-down list that offers a choice only: no typing.
