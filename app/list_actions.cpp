@@ -344,9 +344,16 @@ void ListActions::buildFindBar() {
     layout->addWidget(count_);
     findBar_->hide();
     // While the filter is on, a change of the entries is matched again.
-    connect(&list_->Shown(), &ShownRowsModel::entriesChanged, this, [this] {
+    EntryListModel& m = list_->Model();
+    auto again = [this] {
         if (filterAction_->isChecked()) applyFilter();
-    });
+    };
+    connect(&m, &QAbstractItemModel::rowsInserted, this, again);
+    connect(&m, &QAbstractItemModel::rowsRemoved, this, again);
+    connect(&m, &QAbstractItemModel::rowsMoved, this, again);
+    connect(&m, &QAbstractItemModel::dataChanged, this, again);
+    connect(&m, &QAbstractItemModel::modelReset, this, again);
+    connect(&m, &QAbstractItemModel::layoutChanged, this, again);
 }
 
 void ListActions::setFilter(bool on) {

@@ -150,14 +150,18 @@ std::vector<int> EntryFinder::findAll(const QString& text) {
     }
     const QByteArray needle = FoldForFind(text);
     const char* base = folded_.constData();
-    qsizetype from = 0;
     const qsizetype to = folded_.size();
-    while (from < to) {
+    // The hits come in order, so the row of each is found by walking on from the last one
+    // rather than by a search of all the rows: a letter that every entry holds costs one pass.
+    int row = 0;
+    while (row < count) {
+        const qsizetype from = offsetOf(row);
         const void* hit = memmem(base + from, to - from, needle.constData(), needle.size());
         if (!hit) break;
-        const int row = rowAt(static_cast<const char*>(hit) - base);
+        const qsizetype at = static_cast<const char*>(hit) - base;
+        while (offsetOf(row + 1) <= at) ++row;
         rows.push_back(row);
-        from = offsetOf(row + 1);
+        ++row;
     }
     return rows;
 }

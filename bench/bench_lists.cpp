@@ -1,7 +1,8 @@
 // The list commands on a 1,000,000-member roster, each beside what plain Qt would give a user
 // doing the same: a find keystroke beside QListWidget::findItems and QAbstractItemModel::match,
 // the sort by rank beside QStringListModel::sort, a move and the undo of a delete beside the
-// same change to a QListWidget. Goals: a find keystroke under 20 ms, the sort under 300 ms.
+// same change to a QListWidget, a keystroke with the filter on beside a QSortFilterProxyModel.
+// Goals: a find or filter keystroke under 20 ms, the sort under 300 ms.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -9,6 +10,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QSortFilterProxyModel>
 #include <QStringListModel>
 #include <QTest>
 #include <memory>
@@ -116,6 +118,60 @@ void BM_FindKeystroke_ModelMatch(benchmark::State& state) {
     }
 }
 
+// A keystroke with the filter on: the list then shows only what matches. Narrow: the one last
+// member; broad: from every member to the 111,111 whose number starts with 1.
+void FilterKeystroke(benchmark::State& state, const QString& before, Qt::Key key, int expected) {
+    OurList l;
+    l.actions->openFind();
+    l.actions->filterAction()->setChecked(true);
+    QLineEdit* find = l.actions->findField();
+    for (auto _ : state) {
+        state.PauseTiming();
+        find->setText(before);
+        l.actions->filterAction()->setChecked(false);
+        l.actions->filterAction()->setChecked(true);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClick(find, key);
+        QApplication::processEvents();
+    }
+    if (l.list->ShownCount() != expected) state.SkipWithError("the filter showed another count");
+}
+
+void BM_FilterKeystroke_Ours_Narrow(benchmark::State& state) {
+    FilterKeystroke(state, kLastMember.chopped(1), Qt::Key_9, 1);
+}
+
+void BM_FilterKeystroke_Ours_Broad(benchmark::State& state) {
+    FilterKeystroke(state, QStringLiteral("member "), Qt::Key_1, 111111);
+}
+
+// Qt's way to a filtered list: a QSortFilterProxyModel over the string-list model.
+void ProxyKeystroke(benchmark::State& state, const QString& before, const QString& after, int expected) {
+    QtModelList l;
+    QSortFilterProxyModel proxy;
+    proxy.setSourceModel(&l.model);
+    proxy.setFilterCaseSensitivity(Qt::CaseInsensitive);
+    l.view->setModel(&proxy);
+    for (auto _ : state) {
+        state.PauseTiming();
+        proxy.setFilterFixedString(before);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        proxy.setFilterFixedString(after);
+        QApplication::processEvents();
+    }
+    if (proxy.rowCount() != expected) state.SkipWithError("the filter showed another count");
+}
+
+void BM_FilterKeystroke_QSortFilterProxy_Narrow(benchmark::State& state) {
+    ProxyKeystroke(state, kLastMember.chopped(1), kLastMember, 1);
+}
+
+void BM_FilterKeystroke_QSortFilterProxy_Broad(benchmark::State& state) {
+    ProxyKeystroke(state, QStringLiteral("member "), QStringLiteral("member 1"), 111111);
+}
+
 // Opening the find field readies the folded copy of the roster the keystrokes search.
 void BM_FindOpen_Ours(benchmark::State& state) {
     OurList l;
@@ -214,6 +270,10 @@ void BM_UndoDelete_QListWidgetInsert(benchmark::State& state) {
 BENCHMARK(BM_FindKeystroke_Ours)->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK(BM_FindKeystroke_QListWidgetFindItems)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_FindKeystroke_ModelMatch)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FilterKeystroke_Ours_Narrow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_FilterKeystroke_QSortFilterProxy_Narrow)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_FilterKeystroke_Ours_Broad)->Unit(benchmark::kMillisecond)->Iterations(5);
+BENCHMARK(BM_FilterKeystroke_QSortFilterProxy_Broad)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_FindOpen_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_SortByRank_Ours)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_Sort_QStringListModelSort)->Unit(benchmark::kMillisecond)->Iterations(5);

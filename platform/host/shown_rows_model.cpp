@@ -19,20 +19,23 @@ void ShownRowsModel::follow() {
             [=, this](const QModelIndex&, int a, int b) {
                 if (!filtered()) beginInsertRows({}, a, b);
             });
-    connect(&entries_, &QAbstractItemModel::rowsInserted, this,
-            [=, this] { filtered() ? emit entriesChanged() : endInsertRows(); });
+    connect(&entries_, &QAbstractItemModel::rowsInserted, this, [=, this] {
+        if (!filtered()) endInsertRows();
+    });
     connect(&entries_, &QAbstractItemModel::rowsAboutToBeRemoved, this,
             [=, this](const QModelIndex&, int a, int b) {
                 if (!filtered()) beginRemoveRows({}, a, b);
             });
-    connect(&entries_, &QAbstractItemModel::rowsRemoved, this,
-            [=, this] { filtered() ? emit entriesChanged() : endRemoveRows(); });
+    connect(&entries_, &QAbstractItemModel::rowsRemoved, this, [=, this] {
+        if (!filtered()) endRemoveRows();
+    });
     connect(&entries_, &QAbstractItemModel::rowsAboutToBeMoved, this,
             [=, this](const QModelIndex&, int a, int b, const QModelIndex&, int to) {
                 if (!filtered()) beginMoveRows({}, a, b, {}, to);
             });
-    connect(&entries_, &QAbstractItemModel::rowsMoved, this,
-            [=, this] { filtered() ? emit entriesChanged() : endMoveRows(); });
+    connect(&entries_, &QAbstractItemModel::rowsMoved, this, [=, this] {
+        if (!filtered()) endMoveRows();
+    });
     connect(&entries_, &QAbstractItemModel::dataChanged, this,
             [=, this](const QModelIndex& a, const QModelIndex& b, const QList<int>& roles) {
                 if (!filtered()) {
@@ -45,21 +48,26 @@ void ShownRowsModel::follow() {
                     if (const int shown = toView(row); shown >= 0)
                         emit dataChanged(index(shown), index(shown), roles);
                 }
-                emit entriesChanged();
             });
     connect(&entries_, &QAbstractItemModel::modelAboutToBeReset, this, [=, this] {
         if (!filtered()) beginResetModel();
     });
-    connect(&entries_, &QAbstractItemModel::modelReset, this,
-            [=, this] { filtered() ? emit entriesChanged() : endResetModel(); });
+    connect(&entries_, &QAbstractItemModel::modelReset, this, [=, this] {
+        if (!filtered()) endResetModel();
+    });
     connect(&entries_, &QAbstractItemModel::layoutAboutToBeChanged, this, [=, this] {
         if (!filtered()) emit layoutAboutToBeChanged();
     });
-    connect(&entries_, &QAbstractItemModel::layoutChanged, this,
-            [=, this] { filtered() ? emit entriesChanged() : emit layoutChanged(); });
+    connect(&entries_, &QAbstractItemModel::layoutChanged, this, [=, this] {
+        if (!filtered()) emit layoutChanged();
+    });
 }
 
 void ShownRowsModel::setRows(std::optional<std::vector<int>> rows) {
+    // Every entry, listed one by one, is every entry: shown without a table to look through.
+    if (rows && rows->size() == size_t(entries_.rowCount())) rows.reset();
+    // The same rows again leave the view as it is, its place and its selection too.
+    if (rows == rows_) return;
     beginResetModel();
     rows_ = std::move(rows);
     endResetModel();

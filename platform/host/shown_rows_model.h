@@ -10,7 +10,8 @@ class EntryListModel;
 
 // What a list box shows of its entries: all of them, passed through change by change, or only
 // the rows a filter chose, in their order. Rows here are rows of the view; the entries keep
-// their own numbers, and the two are translated both ways.
+// their own numbers, and the two are translated both ways. While a filter is on, a change of the
+// entries shows once whoever set it chooses the rows again.
 class ShownRowsModel : public QAbstractListModel {
     Q_OBJECT
 
@@ -31,11 +32,6 @@ public:
     QMimeData* mimeData(const QModelIndexList& indexes) const override;
     QStringList mimeTypes() const override;
     Qt::DropActions supportedDropActions() const override;
-
-signals:
-    // The entries changed while a filter was on; what shows is as the filter last chose, until
-    // it is set again.
-    void entriesChanged();
 
 private:
     void follow();
