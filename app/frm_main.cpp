@@ -388,13 +388,7 @@ void frmMain::watchChanges() {
     connect(txtNotes->document(), &QTextDocument::contentsChanged, this, &frmMain::updateModified);
     // Every change of a list, not only the first, so that the recovery file follows it.
     for (ListBox* list : {lstMembers, lstClanWars}) {
-        EntryListModel* model = &list->Model();
-        connect(model, &QAbstractItemModel::dataChanged, this, &frmMain::updateModified);
-        connect(model, &QAbstractItemModel::rowsInserted, this, &frmMain::updateModified);
-        connect(model, &QAbstractItemModel::rowsRemoved, this, &frmMain::updateModified);
-        connect(model, &QAbstractItemModel::rowsMoved, this, &frmMain::updateModified);
-        connect(model, &QAbstractItemModel::modelReset, this, &frmMain::updateModified);
-        connect(model, &QAbstractItemModel::layoutChanged, this, &frmMain::updateModified);
+        OnEveryChange(list->Model(), this, [this] { updateModified(); });
     }
 
     // The count on the General tab is the roster's size at every moment, not only once the

@@ -11,6 +11,8 @@
 #include "app/recovery.h"
 #include "form.h"
 
+class QLineEdit;
+
 namespace vl {
 
 class Button;
@@ -46,6 +48,9 @@ public:
     // How long after the last change the unsaved work is kept in the recovery file.
     static constexpr std::chrono::milliseconds kRecoveryDelay{2000};
     void setRecoveryDelay(std::chrono::milliseconds delay) { recoveryTimer_.setInterval(delay); }
+
+    // What the Edit menu does to the focused box or list.
+    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Find };
 
     // The menu bar's commands, by the name each has in the program: "saveAll", "quit", "undo"…
     QAction* command(const QString& name) const;
@@ -151,13 +156,15 @@ private:
     void showAbout();
     // The CSV exchange of the list on the current tab, if it shows one.
     ListExchange* currentExchange() const;
-    enum class EditCommand { Undo, Redo, Cut, Copy, Paste, Find };
     void runEdit(EditCommand command);
     // Whether `command` would do anything to what has the focus now; `text` is what the menu
     // should call it.
     bool canEdit(EditCommand command, QString* text = nullptr) const;
-    // The list whose tab holds the focus (`scopeOnly` false: the list itself has it).
+    // The list whose tab holds the focus (`wholeTab` false: the list itself has it).
     ListActions* focusedList(bool wholeTab) const;
+    // The focused text box, unless it has no Undo or Redo of its own to give and a list's tab
+    // holds it: then the list's history answers.
+    QLineEdit* focusedLine(EditCommand command) const;
     void rememberGeometry();
 
     // What saving a set of groups came to.

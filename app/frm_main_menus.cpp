@@ -187,34 +187,76 @@ ListActions* frmMain::focusedList(bool wholeTab) const {
     return nullptr;
 }
 
-bool frmMain::canEdit(EditCommand command, QString* text) const {
-    QWidget* focused = focusWidget();
-    auto* line = qobject_cast<QLineEdit*>(focused);
-    // A box with nothing of its own to undo passes Undo on to its tab's list, as its keys do.
-    if (line &&
-        ((command == EditCommand::Undo && !line->isUndoAvailable()) ||
-         (command == EditCommand::Redo && !line->isRedoAvailable())) &&
-        focusedList(true)) {
-        line = nullptr;
+namespace {
+
+using EditCommand = frmMain::EditCommand;
+
+// The list's own command for `command`; a list has no Cut (Copy, then Delete).
+QAction* ListCommand(const ListActions* list, EditCommand command) {
+    switch (command) {
+        case EditCommand::Undo:
+            return list->undoAction();
+        case EditCommand::Redo:
+            return list->redoAction();
+        case EditCommand::Copy:
+            return list->copyAction();
+        case EditCommand::Paste:
+            return list->pasteAction();
+        case EditCommand::Find:
+            return list->findAction();
+        case EditCommand::Cut:
+            break;
     }
-    if (line) {
+    return nullptr;
+}
+
+// A one-line or a many-line text box: the same commands by the same names.
+template <class Box>
+void RunInBox(Box* box, EditCommand command) {
+    switch (command) {
+        case EditCommand::Undo:
+            return box->undo();
+        case EditCommand::Redo:
+            return box->redo();
+        case EditCommand::Cut:
+            return box->cut();
+        case EditCommand::Copy:
+            return box->copy();
+        case EditCommand::Paste:
+            return box->paste();
+        case EditCommand::Find:
+            return;
+    }
+}
+
+}  // namespace
+
+QLineEdit* frmMain::focusedLine(EditCommand command) const {
+    auto* line = qobject_cast<QLineEdit*>(focusWidget());
+    const bool passesOn = line && ((command == EditCommand::Undo && !line->isUndoAvailable()) ||
+                                   (command == EditCommand::Redo && !line->isRedoAvailable()));
+    return passesOn && focusedList(true) ? nullptr : line;
+}
+
+bool frmMain::canEdit(EditCommand command, QString* text) const {
+    if (QLineEdit* line = focusedLine(command)) {
+        const bool selected = line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
         switch (command) {
             case EditCommand::Undo:
                 return line->isUndoAvailable();
             case EditCommand::Redo:
                 return line->isRedoAvailable();
             case EditCommand::Cut:
-                return !line->isReadOnly() && line->hasSelectedText() &&
-                       line->echoMode() == QLineEdit::Normal;
+                return !line->isReadOnly() && selected;
             case EditCommand::Copy:
-                return line->hasSelectedText() && line->echoMode() == QLineEdit::Normal;
+                return selected;
             case EditCommand::Paste:
                 return !line->isReadOnly() && ClipboardHasText();
             case EditCommand::Find:
                 return false;
         }
     }
-    if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
+    if (auto* box = qobject_cast<QPlainTextEdit*>(focusWidget())) {
         switch (command) {
             case EditCommand::Undo:
                 return box->document()->isUndoAvailable();
@@ -232,108 +274,23 @@ bool frmMain::canEdit(EditCommand command, QString* text) const {
     }
     // Undo and Redo answer anywhere on a list's tab, as its keys do; the rest on the list itself.
     const bool history = command == EditCommand::Undo || command == EditCommand::Redo;
-    ListActions* list = focusedList(history);
-    if (!list) return false;
-    QAction* own = nullptr;
-    switch (command) {
-        case EditCommand::Undo:
-            own = list->undoAction();
-            break;
-        case EditCommand::Redo:
-            own = list->redoAction();
-            break;
-        case EditCommand::Cut:
-            return false;  // a list has no Cut: Copy, then Delete
-        case EditCommand::Copy:
-            own = list->copyAction();
-            break;
-        case EditCommand::Paste:
-            own = list->pasteAction();
-            break;
-        case EditCommand::Find:
-            own = list->findAction();
-            break;
-    }
+    const ListActions* list = focusedList(history);
+    QAction* own = list ? ListCommand(list, command) : nullptr;
+    if (!own) return false;
     // "Undo Add", as the list's own menu says it.
-    if (text && history) {
-        QString t = own->text();
-        t.insert(0, QLatin1Char('&'));
-        *text = t;
-    }
+    if (text && history) *text = QLatin1Char('&') + own->text();
     return own->isEnabled();
 }
 
 void frmMain::runEdit(EditCommand command) {
     if (!canEdit(command)) return;
-    QWidget* focused = focusWidget();
-    auto* line = qobject_cast<QLineEdit*>(focused);
-    if (line && ((command == EditCommand::Undo && !line->isUndoAvailable()) ||
-                 (command == EditCommand::Redo && !line->isRedoAvailable()))) {
-        line = nullptr;
-    }
-    if (line) {
-        switch (command) {
-            case EditCommand::Undo:
-                line->undo();
-                break;
-            case EditCommand::Redo:
-                line->redo();
-                break;
-            case EditCommand::Cut:
-                line->cut();
-                break;
-            case EditCommand::Copy:
-                line->copy();
-                break;
-            case EditCommand::Paste:
-                line->paste();
-                break;
-            case EditCommand::Find:
-                break;
-        }
-        return;
-    }
-    if (auto* box = qobject_cast<QPlainTextEdit*>(focused)) {
-        switch (command) {
-            case EditCommand::Undo:
-                box->undo();
-                break;
-            case EditCommand::Redo:
-                box->redo();
-                break;
-            case EditCommand::Cut:
-                box->cut();
-                break;
-            case EditCommand::Copy:
-                box->copy();
-                break;
-            case EditCommand::Paste:
-                box->paste();
-                break;
-            case EditCommand::Find:
-                break;
-        }
-        return;
-    }
-    ListActions* list = focusedList(command == EditCommand::Undo || command == EditCommand::Redo);
-    switch (command) {
-        case EditCommand::Undo:
-            list->undoAction()->trigger();
-            break;
-        case EditCommand::Redo:
-            list->redoAction()->trigger();
-            break;
-        case EditCommand::Cut:
-            break;
-        case EditCommand::Copy:
-            list->copyAction()->trigger();
-            break;
-        case EditCommand::Paste:
-            list->pasteAction()->trigger();
-            break;
-        case EditCommand::Find:
-            list->findAction()->trigger();
-            break;
+    if (QLineEdit* line = focusedLine(command)) {
+        RunInBox(line, command);
+    } else if (auto* box = qobject_cast<QPlainTextEdit*>(focusWidget())) {
+        RunInBox(box, command);
+    } else if (QAction* own = ListCommand(
+                   focusedList(command == EditCommand::Undo || command == EditCommand::Redo), command)) {
+        own->trigger();
     }
 }
 

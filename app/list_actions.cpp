@@ -344,16 +344,9 @@ void ListActions::buildFindBar() {
     layout->addWidget(count_);
     findBar_->hide();
     // While the filter is on, a change of the entries is matched again.
-    EntryListModel& m = list_->Model();
-    auto again = [this] {
+    OnEveryChange(list_->Model(), this, [this] {
         if (filterAction_->isChecked()) applyFilter();
-    };
-    connect(&m, &QAbstractItemModel::rowsInserted, this, again);
-    connect(&m, &QAbstractItemModel::rowsRemoved, this, again);
-    connect(&m, &QAbstractItemModel::rowsMoved, this, again);
-    connect(&m, &QAbstractItemModel::dataChanged, this, again);
-    connect(&m, &QAbstractItemModel::modelReset, this, again);
-    connect(&m, &QAbstractItemModel::layoutChanged, this, again);
+    });
 }
 
 void ListActions::setFilter(bool on) {

@@ -89,13 +89,7 @@ QByteArray FoldForFind(QStringView text) {
 }
 
 EntryFinder::EntryFinder(const EntryListModel& model, QObject* parent) : QObject(parent), model_(model) {
-    auto stale = [this] { stale_ = true; };
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, stale);
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, stale);
-    connect(&model_, &QAbstractItemModel::rowsMoved, this, stale);
-    connect(&model_, &QAbstractItemModel::dataChanged, this, stale);
-    connect(&model_, &QAbstractItemModel::modelReset, this, stale);
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, stale);
+    OnEveryChange(model_, this, [this] { stale_ = true; });
 }
 
 void EntryFinder::prepare() {

@@ -185,12 +185,7 @@ private:
 EntryHistory::EntryHistory(EntryListModel& model, QObject* parent) : QObject(parent), model_(model) {
     // The view's own moves of rows while it sorts or lays out never reach the model, so any of
     // these signals outside a step is a change someone else made.
-    connect(&model_, &QAbstractItemModel::rowsInserted, this, &EntryHistory::forgetAfterOutsideChange);
-    connect(&model_, &QAbstractItemModel::rowsRemoved, this, &EntryHistory::forgetAfterOutsideChange);
-    connect(&model_, &QAbstractItemModel::rowsMoved, this, &EntryHistory::forgetAfterOutsideChange);
-    connect(&model_, &QAbstractItemModel::dataChanged, this, &EntryHistory::forgetAfterOutsideChange);
-    connect(&model_, &QAbstractItemModel::modelReset, this, &EntryHistory::forgetAfterOutsideChange);
-    connect(&model_, &QAbstractItemModel::layoutChanged, this, &EntryHistory::forgetAfterOutsideChange);
+    OnEveryChange(model_, this, [this] { forgetAfterOutsideChange(); });
 }
 
 EntryHistory::~EntryHistory() = default;

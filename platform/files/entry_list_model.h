@@ -37,4 +37,16 @@ private:
     EntryList entries_;
 };
 
+// Calls `f` after every change of the entries a model shows, whatever its kind: rows in, out or
+// moved, an entry changed, the whole list replaced or reordered.
+template <class F>
+void OnEveryChange(const QAbstractItemModel& model, const QObject* receiver, F f) {
+    QObject::connect(&model, &QAbstractItemModel::rowsInserted, receiver, f);
+    QObject::connect(&model, &QAbstractItemModel::rowsRemoved, receiver, f);
+    QObject::connect(&model, &QAbstractItemModel::rowsMoved, receiver, f);
+    QObject::connect(&model, &QAbstractItemModel::dataChanged, receiver, f);
+    QObject::connect(&model, &QAbstractItemModel::modelReset, receiver, f);
+    QObject::connect(&model, &QAbstractItemModel::layoutChanged, receiver, f);
+}
+
 }  // namespace vl
