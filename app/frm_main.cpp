@@ -9,6 +9,7 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include "app/clan_database.h"
 #include "app/control_kinds.h"
 #include "app/list_actions.h"
 #include "app/list_document.h"
@@ -168,6 +169,10 @@ void frmMain::OnLoad() {
                 .arg(folder));
     }
 
+    // The clan database is this copy's to write while it holds the folder; without it the
+    // program works on, only the history of the lists waits.
+    if (keepsRecovery()) openDatabase();
+
     // A copy started later on these records brings this window forward instead of opening its own.
     if (keepsRecovery()) {
         auto* running = new RunningCopy(store_.folder(), this);
@@ -224,6 +229,26 @@ void frmMain::OnLoad() {
         // Said once the window is up, so the user sees what the message is about.
         QTimer::singleShot(0, this, &frmMain::afterShown);
     }
+}
+
+void frmMain::openDatabase() {
+    database_ = std::make_unique<ClanDatabase>(store_.folder());
+    const ClanDatabase::Opened opened = database_->open();
+    const QString file = QDir::toNativeSeparators(database_->path());
+    if (!opened.setAside.isEmpty()) {
+        databaseNotice_ =
+            tr("The clan database %1 was damaged. It was kept as %2, and a new one was made: the "
+               "history of the lists starts again from now.")
+                .arg(file, QDir::toNativeSeparators(opened.setAside));
+    }
+    if (!opened.ok) {
+        databaseNotice_ =
+            tr("The clan database could not be opened: %1\nVorlund works on without it; the lists "
+               "and settings are not affected, only their history is not kept.")
+                .arg(opened.error);
+        database_.reset();
+    }
+    if (!databaseNotice_.isEmpty()) startNotices_.append(databaseNotice_);
 }
 
 void frmMain::comeForward() {
@@ -339,10 +364,11 @@ void frmMain::leave() {
 }
 
 void frmMain::showStartNotices() {
-    const QString title = !loadFailures_.isEmpty()  ? tr("Not loaded")
-                          : folderLock_.heldByOther ? tr("Already running")
-                          : folderLock_.inTheWay    ? tr("Lock in the way")
-                                                    : tr("Read-only folder");
+    const QString title = !loadFailures_.isEmpty()                        ? tr("Not loaded")
+                          : folderLock_.heldByOther                       ? tr("Already running")
+                          : folderLock_.inTheWay                          ? tr("Lock in the way")
+                          : startNotices_ == QStringList{databaseNotice_} ? tr("Clan database")
+                                                                          : tr("Read-only folder");
     prompts_.message(this, (loadFailures_ + startNotices_).join("\n\n"), title);
     loadFailures_.clear();
     startNotices_.clear();

@@ -16,6 +16,7 @@ class QLineEdit;
 namespace vl {
 
 class Button;
+class ClanDatabase;
 class DropDownList;
 class Label;
 class ListActions;
@@ -55,6 +56,8 @@ public:
     // The menu bar's commands, by the name each has in the program: "saveAll", "quit", "undo"…
     QAction* command(const QString& name) const;
     ShortcutsWindow* shortcutsWindow() const;
+    // The clan database, once the window holds the records' folder and could open it.
+    ClanDatabase* database() const { return database_.get(); }
     QWidget* aboutBox() const { return aboutBox_; }
 
 protected:
@@ -130,6 +133,8 @@ private:
     // The user has decided about the unsaved work; the program ends.
     void leave();
     void afterShown();
+    // Opens the clan database, or says why the program works on without it.
+    void openDatabase();
     // Another copy was started on these records: this window is the one the user wants.
     void comeForward();
     // Before the window goes: true when nothing unsaved is left behind, because there is none,
@@ -186,6 +191,8 @@ private:
     QStringList settledRanks_;
     FolderLock folderLock_;
     RecoveryFile recovery_;
+    std::unique_ptr<ClanDatabase> database_;
+    QString databaseNotice_;
     QTimer recoveryTimer_;
     // Work found at the start, waiting for the user's answer; until then the file is not touched.
     std::optional<UnsavedWork> pendingRecovery_;

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 
+#include "app/clan_database.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -265,6 +266,29 @@ TEST_F(MainWindowFaults, RewriteInPlaceIsSavedButSaysItWasNotSafe) {
         << messages_[0].text.toStdString();
     EXPECT_EQ(ReadBytes(path("ClanWars.dat")),
               "Clan Name: A | Clan Tag: [A]\r\nClan Name: B | Clan Tag: [B]\r\n");
+}
+
+// A damaged clan database costs the history only: kept aside, a new one made, said once, and
+// the records load as always.
+TEST_F(MainWindowFaults, ADamagedClanDatabaseIsSetAsideWithOneMessage) {
+    ASSERT_TRUE(WriteBytes(path(ClanDatabase::kFileName), "not a database at all"));
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    frmMain& f = open();
+    QTRY_COMPARE(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Clan database");
+    EXPECT_TRUE(messages_[0].text.contains("was damaged. It was kept as")) << messages_[0].text.toStdString();
+    ASSERT_NE(f.database(), nullptr);
+    EXPECT_EQ(f.database()->schemaVersion(), ClanDatabase::kSchemaVersion);
+    const QStringList aside = QDir(folder_).entryList({"Clan.db.damaged-*"});
+    ASSERT_EQ(aside.size(), 1);
+    EXPECT_EQ(ReadBytes(path(aside[0])), "not a database at all");
+    EXPECT_EQ(items("lstMembers"), QStringList{"Name: Ann | Rank: [K]"});
+
+    // The next start finds a sound database and says nothing.
+    messages_.clear();
+    open();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.empty());
 }
 
 }  // namespace
