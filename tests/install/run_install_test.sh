@@ -99,7 +99,8 @@ wait "$running" 2>/dev/null || true
 PREFIX="$prefix" DATA_HOME="$data" DESTDIR="" \
     bash "$src/scripts/user-install.sh" uninstall >"$work/uninstall.log" 2>&1 ||
     { cat "$work/uninstall.log"; fail "the second uninstall failed"; }
-left=$(cd "$prefix" && find . -type f)
+# The clan database the program made beside the lists when it ran is one of those records.
+left=$(cd "$prefix" && find . -type f | grep -v -x -e './bin/Clan\.db' -e './bin/Clan\.db-wal' -e './bin/Clan\.db-shm' || true)
 [ "$left" = "./bin/Members.dat" ] || fail "after the uninstall the prefix holds: $left"
 ours=$(find "$data" -name "$id.*")
 [ -z "$ours" ] || fail "after the uninstall these are left: $ours"
