@@ -112,7 +112,7 @@ void frmMain::OnLoad() {
     txtNotes->SetText(settings.value("Notes", "Text"));
     watchChanges();
     buildMenus();
-    storedGeometry_ = QByteArray::fromBase64(settings.value("Window", "Geometry").toLatin1());
+    storedGeometry_ = StoredGeometry(settings);
 
     if (!settings.ok) {
         loadFailures_.append(tr("The clan name, clan tag, rank tags and notes could not be loaded.\n%1.\n"

@@ -171,6 +171,8 @@ private:
     // holds it: then the list's history answers.
     QLineEdit* focusedLine(EditCommand command) const;
     void rememberGeometry();
+    // Where the user last left the window, as the settings keep it; empty when they do not.
+    static QByteArray StoredGeometry(const SettingsSnapshot& settings);
 
     // What saving a set of groups came to.
     struct SaveOutcome {

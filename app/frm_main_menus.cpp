@@ -11,7 +11,6 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QUrl>
 
 #include "app/frm_main.h"
@@ -360,6 +359,10 @@ void frmMain::showAbout() {
     aboutBox_->activateWindow();
 }
 
+QByteArray frmMain::StoredGeometry(const SettingsSnapshot& settings) {
+    return QByteArray::fromBase64(settings.value(kWindowSection, kGeometryKey).toLatin1());
+}
+
 void frmMain::placeOnScreen() {
     // Where the user left it last time; the designed place the first time, or when that place
     // is no longer on any screen.
@@ -372,11 +375,8 @@ void frmMain::rememberGeometry() {
     if (now == storedGeometry_) return;
     // Nothing is written for a window left as it opened: a user who never moved it keeps a
     // settings file without a key of ours.
-    QRect designed(QPoint(), designedSize());
-    if (QScreen* screen = QGuiApplication::primaryScreen())
-        designed.moveCenter(screen->availableGeometry().center());
     const bool asOpened = storedGeometry_.isEmpty() && !isMaximized() && size() == designedSize() &&
-                          (pos() - designed.topLeft()).manhattanLength() < 64;
+                          (pos() - CentredPosition(designedSize())).manhattanLength() < 64;
     if (asOpened) return;
     if (store_.WriteSetting(kWindowSection, kGeometryKey, QString::fromLatin1(now.toBase64())).ok)
         storedGeometry_ = now;

@@ -240,11 +240,6 @@ void ListActions::setRank(int index) {
     history().editRows(rows, entries, tr("Set Rank"));
 }
 
-void ListActions::select(int row) {
-    list_->SetListIndex(row);
-    if (row >= 0) list_->scrollTo(list_->ViewIndex(row));
-}
-
 void ListActions::add(const QString& entry) {
     history().append({entry}, tr("Add"));
 }

@@ -88,7 +88,6 @@ private:
     void placeFind();
     void findTyped();
     void showFound(int row);
-    void select(int row);
 
     ListDocument& document_;
     ListBox* list_;

@@ -212,12 +212,15 @@ void Form::Show() {
     activateWindow();
 }
 
-void Form::placeOnScreen() {
-    if (QScreen* screen = QGuiApplication::primaryScreen()) {
-        QRect r = rect();
+QPoint Form::CentredPosition(QSize size) {
+    QRect r(QPoint(), size);
+    if (QScreen* screen = QGuiApplication::primaryScreen())
         r.moveCenter(screen->availableGeometry().center());
-        move(r.topLeft());
-    }
+    return r.topLeft();
+}
+
+void Form::placeOnScreen() {
+    if (QGuiApplication::primaryScreen()) move(CentredPosition(size()));
 }
 
 void Form::setMenuBar(QMenuBar* bar) {

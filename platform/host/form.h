@@ -86,6 +86,8 @@ protected:
     virtual void OnLoad() {}
     // Puts the window where it opens: centred on the screen.
     virtual void placeOnScreen();
+    // Where a window of `size` stands centred on the screen.
+    static QPoint CentredPosition(QSize size);
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     // A control kind the platform does not know and no one registered.
