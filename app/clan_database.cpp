@@ -43,6 +43,26 @@ const char* const kSteps[] = {
     "  list TEXT PRIMARY KEY,"
     "  entries BLOB NOT NULL,"
     "  seen_at TEXT NOT NULL);",
+    // 2: the lines the lists hold now, so that the database can tell what changed without it;
+    // each event tied to its member through renames; the version of each list the database
+    // follows, by its file's stamp rather than a copy of it.
+    "ALTER TABLE members ADD COLUMN rank TEXT NOT NULL DEFAULT '';"
+    "ALTER TABLE members ADD COLUMN entry TEXT;"
+    "CREATE INDEX members_now ON members(entry) WHERE left_at IS NULL;"
+    "CREATE TABLE wars ("
+    "  id INTEGER PRIMARY KEY,"
+    "  entry TEXT NOT NULL,"
+    "  added_at TEXT,"
+    "  removed_at TEXT);"
+    "CREATE INDEX wars_now ON wars(entry) WHERE removed_at IS NULL;"
+    "ALTER TABLE events ADD COLUMN member_id INTEGER REFERENCES members(id) ON DELETE SET NULL;"
+    "CREATE INDEX events_by_member ON events(member_id);"
+    "CREATE INDEX former_names_by_member ON former_names(member_id);"
+    "DROP TABLE known_lists;"
+    "CREATE TABLE known_lists ("
+    "  list TEXT PRIMARY KEY,"
+    "  version TEXT NOT NULL,"
+    "  seen_at TEXT NOT NULL);",
 };
 static_assert(std::size(kSteps) == ClanDatabase::kSchemaVersion);
 

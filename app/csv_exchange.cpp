@@ -47,6 +47,14 @@ void AppendField(QByteArray& out, const QString& cell) {
     csv_write(out.data() + at, need, utf8.constData(), size_t(utf8.size()));
 }
 
+void AppendRow(QByteArray& out, const QStringList& cells) {
+    for (qsizetype i = 0; i < cells.size(); ++i) {
+        if (i) out += ',';
+        AppendField(out, cells[i]);
+    }
+    out += "\r\n";
+}
+
 // A field as libcsv hands it over; `present` is false for an empty field that was not quoted.
 struct Field {
     QByteArray bytes;
@@ -177,13 +185,16 @@ QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringLis
         } else if (const auto w = ParseClanWarEntry(entry)) {
             first = w->name, second = w->tag;
         }
-        AppendField(out, first);
-        out += ',';
-        AppendField(out, second);
-        out += ',';
-        AppendField(out, entry);
-        out += "\r\n";
+        AppendRow(out, {first, second, entry});
     }
+    return out;
+}
+
+QByteArray CsvTable(const QStringList& header, const QList<QStringList>& rows) {
+    QByteArray out = kUtf8Bom;
+    // The header is the program's own: plain words, no quotes.
+    out += header.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    for (const QStringList& row : rows) AppendRow(out, row);
     return out;
 }
 

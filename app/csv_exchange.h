@@ -18,6 +18,10 @@ namespace vl {
 // Entry always holds the whole entry.
 QByteArray ExportCsv(const QStringList& entries, ListKind kind, const QStringList& rankTags = {});
 
+// Any table written the same way: the header row, then the rows, each cell as a spreadsheet
+// takes it as text.
+QByteArray CsvTable(const QStringList& header, const QList<QStringList>& rows);
+
 struct CsvImport {
     bool ok = false;
     // For the user, naming the line at fault.

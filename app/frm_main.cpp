@@ -10,13 +10,17 @@
 #include <QTimer>
 
 #include "app/clan_database.h"
+#include "app/clan_history.h"
 #include "app/control_kinds.h"
+#include "app/history_window.h"
 #include "app/list_actions.h"
 #include "app/list_document.h"
 #include "app/list_entries.h"
 #include "app/list_exchange.h"
 #include "app/list_history.h"
+#include "app/member_details.h"
 #include "app/prompts.h"
+#include "app/roster_window.h"
 #include "app/running_copy.h"
 #include "app/version_restore.h"
 #include "controls/button/button.h"
@@ -87,13 +91,24 @@ void frmMain::wireControls() {
     onClick("cmdSaveClanTag", &frmMain::cmdSaveClanTag_Click);
     onClick("cmdSaveNotes", &frmMain::cmdSaveNotes_Click);
     onClick("cmdExit", &frmMain::cmdExit_Click);
-    for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::RefillRanks);
+    for (TextBox* box : rankBoxes) {
+        connect(box, &TextBox::Change, this, &frmMain::RefillRanks);
+        connect(box, &TextBox::Change, this, [this] {
+            if (rosterWindow_) rosterWindow_->ranksChanged();
+        });
+    }
     // Enter in the fields of an Add row adds, as its button does.
     connect(txtAddMember, &QLineEdit::returnPressed, this, &frmMain::cmdAddMember_Click);
     for (TextBox* box : {txtAddClanWarName, txtAddClanWarTag})
         connect(box, &QLineEdit::returnPressed, this, &frmMain::cmdAddClanWar_Click);
     for (int i = 0; i < 5; ++i)
         connect(rankBoxes[i], &QLineEdit::editingFinished, this, [this, i] { offerRankRename(i); });
+}
+
+QStringList frmMain::currentRankTags() const {
+    QStringList tags;
+    for (const TextBox* box : rankBoxes) tags.append(box->Text());
+    return tags;
 }
 
 void frmMain::OnLoad() {
@@ -107,6 +122,7 @@ void frmMain::OnLoad() {
         if (const QString failure = list->load(); !failure.isEmpty()) loadFailures_.append(failure);
     }
     wireLists();
+    pendingDetails_ = new PendingDetails(this);
     for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
@@ -247,8 +263,64 @@ void frmMain::openDatabase() {
                "and settings are not affected, only their history is not kept.")
                 .arg(opened.error);
         database_.reset();
+    } else {
+        clanHistory_ = std::make_unique<ClanHistory>(*database_);
+        // Whatever changed in the files without the program, since the database last saw them.
+        QStringList failures;
+        for (ListDocument* list : {members_, clanWars_}) {
+            if (list->fileState() != ListDocument::FileState::Known) continue;
+            const QString why =
+                clanHistory_->catchUp(list->kind(), list->savedEntries(), list->stamp(), savedRankTags_);
+            if (!why.isEmpty()) failures.append(why);
+        }
+        if (!failures.isEmpty()) {
+            databaseNotice_ = tr("The changes made to the lists since Vorlund last ran could not be recorded "
+                                 "in the clan's history: %1\nThey will be recorded when it can.")
+                                  .arg(failures.join(QLatin1Char(' ')));
+        }
     }
     if (!databaseNotice_.isEmpty()) startNotices_.append(databaseNotice_);
+    command(QStringLiteral("history"))->setEnabled(clanHistory_ != nullptr);
+    for (ListDocument* list : {members_, clanWars_}) {
+        // Recorded once the whole group is saved: on a disk with little room left, what the
+        // records are (the list, the rank tags) goes before their history.
+        list->setOnSaved([this, list](const ListDocument::SavedVersion& saved) {
+            unrecorded_.push_back({list->kind(), saved});
+        });
+    }
+}
+
+void frmMain::recordSaves() {
+    for (auto& [list, saved] : std::exchange(unrecorded_, {})) recordSaved(list, saved);
+}
+
+void frmMain::recordSaved(ListKind list, const ListDocument::SavedVersion& saved) {
+    if (!clanHistory_) return;
+    if (const QString why = clanHistory_->recordSave(list, saved, currentRankTags()); !why.isEmpty()) {
+        // The file is saved; its history waits for the next start, which compares the file with
+        // what the database last saw.
+        historyNote_ = tr("The changes could not be recorded in the clan's history (%1). They will be "
+                          "recorded when Vorlund next starts.")
+                           .arg(why);
+    } else if (list == ListKind::Members) {
+        // The details wait for the members they belong to, whom the records know by now.
+        if (const QString failed = pendingDetails_->write(*clanHistory_); !failed.isEmpty()) {
+            historyNote_ = tr("The members' details could not be saved (%1). They are still shown, and "
+                              "the next Save of the member list tries again.")
+                               .arg(failed);
+        }
+    }
+    if (rosterWindow_ && list == ListKind::Members) rosterWindow_->reload();
+    if (historyWindow_) historyWindow_->reload();
+}
+
+QString frmMain::takeHistoryNote() {
+    return std::exchange(historyNote_, QString());
+}
+
+QString frmMain::withHistoryNote(QString text) {
+    if (const QString note = takeHistoryNote(); !note.isEmpty()) text += QStringLiteral("\n\n") + note;
+    return text;
 }
 
 void frmMain::comeForward() {
@@ -272,10 +344,7 @@ UnsavedWork frmMain::unsavedWork() const {
     UnsavedWork work;
     if (u.clanName) work.clanName = txtClanName->Text();
     if (u.clanTag) work.clanTag = txtCLanTag->Text();
-    if (u.rankTags) {
-        work.rankTags.emplace();
-        for (TextBox* box : rankBoxes) work.rankTags->append(box->Text());
-    }
+    if (u.rankTags) work.rankTags = currentRankTags();
     if (u.memberList) work.members = members_->entries();
     if (u.clanWars) work.clanWars = clanWars_->entries();
     if (u.notes) work.notes = txtNotes->Text();
@@ -297,11 +366,7 @@ void frmMain::keepUnsavedWork() {
 UnsavedWork frmMain::stillUnsaved(UnsavedWork work) const {
     if (work.clanName == txtClanName->Text()) work.clanName.reset();
     if (work.clanTag == txtCLanTag->Text()) work.clanTag.reset();
-    if (work.rankTags) {
-        QStringList now;
-        for (TextBox* box : rankBoxes) now.append(box->Text());
-        if (*work.rankTags == now) work.rankTags.reset();
-    }
+    if (work.rankTags == currentRankTags()) work.rankTags.reset();
     if (work.members && *work.members == members_->entries()) work.members.reset();
     if (work.clanWars && *work.clanWars == clanWars_->entries()) work.clanWars.reset();
     if (work.notes == txtNotes->Text()) work.notes.reset();
@@ -342,8 +407,8 @@ void frmMain::applyRecovered(const UnsavedWork& work) {
         for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(work.rankTags->value(i));
         settledRanks_ = *work.rankTags;
     }
-    if (work.members) members_->replaceAll(*work.members, tr("Recover"));
-    if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"));
+    if (work.members) members_->replaceAll(*work.members, tr("Recover"), EntryHistory::Origin::Recover);
+    if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"), EntryHistory::Origin::Recover);
     if (work.notes) txtNotes->ReplaceAll(*work.notes);
 }
 
@@ -376,11 +441,7 @@ void frmMain::showStartNotices() {
 
 void frmMain::wireLists() {
     // After the lists are loaded: what the files held is where the histories start.
-    auto rankTags = [this] {
-        QStringList tags;
-        for (TextBox* box : rankBoxes) tags.append(box->Text());
-        return tags;
-    };
+    auto rankTags = [this] { return currentRankTags(); };
     auto chosenRank = [this] { return txtAddMemberClanTag->Text(); };
     memberActions_ = std::make_unique<ListActions>(
         *members_, ListActions::Setup{rankTags, chosenRank, SSTab1->page(kMembersTab)});
@@ -400,8 +461,7 @@ void frmMain::wireLists() {
 void frmMain::watchChanges() {
     savedClanName_ = txtClanName->Text();
     savedClanTag_ = txtCLanTag->Text();
-    savedRankTags_.clear();
-    for (TextBox* box : rankBoxes) savedRankTags_.append(box->Text());
+    savedRankTags_ = currentRankTags();
     settledRanks_ = savedRankTags_;
     // The desktop's mark of unsaved work: a "*" before the title while there is any.
     setWindowTitle(QStringLiteral("[*]") + windowTitle());
@@ -410,6 +470,7 @@ void frmMain::watchChanges() {
     for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::updateModified);
     for (ListDocument* list : {members_, clanWars_})
         connect(list, &ListDocument::modifiedChanged, this, &frmMain::updateModified);
+    connect(pendingDetails_, &PendingDetails::changed, this, &frmMain::updateModified);
     connect(txtNotes->document(), &QTextDocument::modificationChanged, this, &frmMain::updateModified);
     connect(txtNotes->document(), &QTextDocument::contentsChanged, this, &frmMain::updateModified);
     // Every change of a list, not only the first, so that the recovery file follows it.
@@ -438,7 +499,7 @@ frmMain::Unsaved frmMain::unsaved() const {
     Unsaved u;
     u.clanName = txtClanName->Text() != savedClanName_;
     u.clanTag = txtCLanTag->Text() != savedClanTag_;
-    u.memberList = members_->isModified();
+    u.memberList = members_->isModified() || !pendingDetails_->isEmpty();
     for (int i = 0; i < 5; ++i) u.rankTags = u.rankTags || rankBoxes[i]->Text() != savedRankTags_.value(i);
     u.clanWars = clanWars_->isModified();
     u.notes = txtNotes->document()->isModified();
@@ -526,13 +587,14 @@ frmMain::SaveOutcome frmMain::saveGroups(const Unsaved& u) {
         }
     }
     if (u.clanWars) {
-        if (const std::optional<StoreResult> result = clanWars_->save()) {
+        if (const std::optional<StoreResult> result = saveClanWars()) {
             check(saved.clanWars, tr("The clan wars"), *result);
         } else {
             declined(tr("The clan wars"), kClanWarsFile);
         }
     }
     if (u.notes) check(saved.notes, tr("The notes"), saveNotes());
+    if (const QString note = takeHistoryNote(); !note.isEmpty()) outcome.remarks.append(note);
     return outcome;
 }
 
@@ -563,7 +625,14 @@ std::optional<frmMain::MembersSaved> frmMain::saveMembers() {
     }
     MembersSaved saved{*list, store_.WriteSettings(ranks)};
     if (saved.tags.ok) savedRankTags_ = tags;
+    recordSaves();
     updateModified();
+    return saved;
+}
+
+std::optional<StoreResult> frmMain::saveClanWars() {
+    std::optional<StoreResult> saved = clanWars_->save();
+    recordSaves();
     return saved;
 }
 
@@ -650,14 +719,15 @@ void frmMain::cmdSaveMembers_Click() {
     } else {
         prompts_.message(
             this,
-            tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
-                .arg(kMembersFile, tags.error),
+            withHistoryNote(
+                tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
+                    .arg(kMembersFile, tags.error)),
             tr("Not saved"));
     }
 }
 
 void frmMain::cmdSaveClanWar_Click() {
-    if (const std::optional<StoreResult> saved = clanWars_->save()) reportSave("Clan Wars", *saved);
+    if (const std::optional<StoreResult> saved = saveClanWars()) reportSave("Clan Wars", *saved);
 }
 
 void frmMain::cmdSaveClanName_Click() {
@@ -689,7 +759,7 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
     }
     if (result.backup.state == BackupOutcome::State::Failed)
         text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
-    prompts_.message(this, text, savedTitle());
+    prompts_.message(this, withHistoryNote(text), savedTitle());
 }
 
 void frmMain::cmdExit_Click() {

@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "app/clan_store.h"
+#include "app/list_document.h"
 #include "app/recovery.h"
 #include "form.h"
 
@@ -17,12 +18,15 @@ namespace vl {
 
 class Button;
 class ClanDatabase;
+class ClanHistory;
 class DropDownList;
 class Label;
 class ListActions;
 class ListExchange;
+class HistoryWindow;
 class ListBox;
-class ListDocument;
+class PendingDetails;
+class RosterWindow;
 class MultiLineTextBox;
 class Prompts;
 class ShortcutsWindow;
@@ -58,7 +62,15 @@ public:
     ShortcutsWindow* shortcutsWindow() const;
     // The clan database, once the window holds the records' folder and could open it.
     ClanDatabase* database() const { return database_.get(); }
+    ClanHistory* clanHistory() const { return clanHistory_.get(); }
     QWidget* aboutBox() const { return aboutBox_; }
+    // The roster table and the history, once opened.
+    RosterWindow* rosterWindow() const;
+    HistoryWindow* historyWindow() const;
+    PendingDetails* pendingDetails() const { return pendingDetails_; }
+    void showRosterTable();
+    // The whole history, or one member's timeline.
+    void showHistory(std::optional<qint64> member = std::nullopt, const QString& name = {});
 
 protected:
     void OnLoad() override;
@@ -71,6 +83,8 @@ private:
     static QString savedTitle() { return QStringLiteral("Saved"); }
 
     void wireControls();
+    // The five rank boxes' tags as they stand.
+    QStringList currentRankTags() const;
     void RefillRanks();
     void cmdAddMember_Click();
     // A rank box edited from one tag to another: offers to rename the tag in the entries that
@@ -133,8 +147,18 @@ private:
     // The user has decided about the unsaved work; the program ends.
     void leave();
     void afterShown();
-    // Opens the clan database, or says why the program works on without it.
+    // Opens the clan database, or says why the program works on without it, and has it catch up
+    // with what the lists' files hold.
     void openDatabase();
+    // Records in the clan's history what a save of a list changed.
+    void recordSaved(ListKind list, const ListDocument::SavedVersion& saved);
+    // Records the saves made since the last call.
+    void recordSaves();
+    std::optional<StoreResult> saveClanWars();
+    // What the user should know of the history after a save: empty when all went well.
+    QString takeHistoryNote();
+    // A message about a save, with that said at its end.
+    QString withHistoryNote(QString text);
     // Another copy was started on these records: this window is the one the user wants.
     void comeForward();
     // Before the window goes: true when nothing unsaved is left behind, because there is none,
@@ -194,7 +218,10 @@ private:
     FolderLock folderLock_;
     RecoveryFile recovery_;
     std::unique_ptr<ClanDatabase> database_;
+    std::unique_ptr<ClanHistory> clanHistory_;
     QString databaseNotice_;
+    QString historyNote_;
+    std::vector<std::pair<ListKind, ListDocument::SavedVersion>> unrecorded_;
     QTimer recoveryTimer_;
     // Work found at the start, waiting for the user's answer; until then the file is not touched.
     std::optional<UnsavedWork> pendingRecovery_;
@@ -234,6 +261,9 @@ private:
     QHash<QString, QAction*> commands_;
     QPointer<ShortcutsWindow> shortcutsWindow_;
     QPointer<QWidget> aboutBox_;
+    QPointer<RosterWindow> rosterWindow_;
+    QPointer<HistoryWindow> historyWindow_;
+    PendingDetails* pendingDetails_ = nullptr;
     // Where the user last left the window, as the settings store keeps it.
     QByteArray storedGeometry_;
 };

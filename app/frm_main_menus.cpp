@@ -14,10 +14,12 @@
 #include <QUrl>
 
 #include "app/frm_main.h"
+#include "app/history_window.h"
 #include "app/list_actions.h"
 #include "app/list_document.h"
 #include "app/list_exchange.h"
 #include "app/prompts.h"
+#include "app/roster_window.h"
 #include "app/shortcuts_window.h"
 #include "std_controls.h"
 #include "tab_control.h"
@@ -41,6 +43,14 @@ bool ClipboardHasText() {
 
 ShortcutsWindow* frmMain::shortcutsWindow() const {
     return shortcutsWindow_;
+}
+
+RosterWindow* frmMain::rosterWindow() const {
+    return rosterWindow_;
+}
+
+HistoryWindow* frmMain::historyWindow() const {
+    return historyWindow_;
 }
 
 QAction* frmMain::command(const QString& name) const {
@@ -150,6 +160,47 @@ void frmMain::buildViewMenu() {
     };
     connect(SSTab1, &TabControl::Click, this, follow);
     follow();
+
+    viewMenu_->addSeparator();
+    connect(addCommand(viewMenu_, "rosterTable", tr("&Roster Table"), {QKeySequence(Qt::CTRL | Qt::Key_T)}),
+            &QAction::triggered, this, &frmMain::showRosterTable);
+    QAction* history = addCommand(viewMenu_, "history", tr("&History"),
+                                  // Ctrl+H is Backspace in a text box.
+                                  {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_H)});
+    connect(history, &QAction::triggered, this, [this] { showHistory(); });
+    // Without the clan database there is no history to show; the roster table shows the list.
+    history->setEnabled(false);
+}
+
+void frmMain::showRosterTable() {
+    if (!rosterWindow_) {
+        rosterWindow_ =
+            new RosterWindow({*members_, [this] { return currentRankTags(); }, clanHistory_.get(),
+                              pendingDetails_, store_, prompts_, [this] { cmdSaveMembers_Click(); }},
+                             this);
+        rosterWindow_->setAttribute(Qt::WA_DeleteOnClose);
+        connect(rosterWindow_, &RosterWindow::timelineRequested, this,
+                [this](qint64 id, const QString& name) { showHistory(id, name); });
+    }
+    rosterWindow_->show();
+    rosterWindow_->raise();
+    rosterWindow_->activateWindow();
+}
+
+void frmMain::showHistory(std::optional<qint64> member, const QString& name) {
+    if (!clanHistory_) return;
+    if (!historyWindow_) {
+        historyWindow_ = new HistoryWindow(*clanHistory_, prompts_, store_, this);
+        historyWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    if (member) {
+        historyWindow_->showMember(*member, name);
+    } else {
+        historyWindow_->reload();
+    }
+    historyWindow_->show();
+    historyWindow_->raise();
+    historyWindow_->activateWindow();
 }
 
 void frmMain::buildHelpMenu() {

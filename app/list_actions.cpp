@@ -231,12 +231,7 @@ void ListActions::setRank(int index) {
     const QStringList tags = setup_.rankTags ? setup_.rankTags() : QStringList();
     const QString tag = tags.value(index);
     QStringList entries;
-    for (int row : rows) {
-        const QString entry = list_->List(row);
-        // A line that is no member entry becomes one, named by the whole line.
-        const std::optional<MemberEntry> member = ParseMemberEntry(entry, tags);
-        entries.append(MemberEntryText({member ? member->name : entry, tag}));
-    }
+    for (int row : rows) entries.append(WithMemberRank(list_->List(row), tag, tags));
     history().editRows(rows, entries, tr("Set Rank"));
 }
 
@@ -303,7 +298,7 @@ void ListActions::paste() {
                                    tr("Paste"))) {
         return;
     }
-    history().append(entries, tr("Paste"));
+    history().append(entries, tr("Paste"), EntryHistory::Origin::Paste);
     list_->scrollToBottom();
 }
 

@@ -59,6 +59,7 @@ void ListDocument::setChangedOutsideHistory(bool changed) {
 void ListDocument::markSaved(const FileStamp& stamp) {
     state_ = FileState::Known;
     stamp_ = stamp;
+    saved_ = entries();
     history_.stack().setClean();
     setChangedOutsideHistory(false);
 }
@@ -113,12 +114,26 @@ std::optional<StoreResult> ListDocument::save() {
         }
         result = store_.SaveListEntries(fileName_, lines);
     }
-    if (result.ok) markSaved(result.stamp);
+    if (!result.ok) return result;
+    SavedVersion version;
+    if (onSaved_) {
+        version.beforeKnown = state_ == FileState::Known;
+        version.before = saved_;
+        version.beforeStamp = stamp_;
+        version.provenance = history_.sinceClean();
+        version.provenance.known = version.provenance.known && !changedOutsideHistory_;
+    }
+    markSaved(result.stamp);
+    if (onSaved_) {
+        version.after = saved_;
+        version.afterStamp = stamp_;
+        onSaved_(version);
+    }
     return result;
 }
 
-void ListDocument::replaceAll(EntryList entries, const QString& stepName) {
-    history_.replaceAll(std::move(entries), stepName);
+void ListDocument::replaceAll(EntryList entries, const QString& stepName, EntryHistory::Origin how) {
+    history_.replaceAll(std::move(entries), stepName, -1, -1, how);
 }
 
 }  // namespace vl

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <functional>
 #include <optional>
 
 #include "app/clan_store.h"
@@ -56,8 +57,26 @@ public:
     // the user said No.
     std::optional<StoreResult> save();
 
+    // The entries as the file holds them, as far as the document knows: what it loaded or last
+    // saved, and the stamp of that version.
+    const EntryList& savedEntries() const { return saved_; }
+    const FileStamp& stamp() const { return stamp_; }
+
+    // A version the document saved: the one it replaced as the document knew it (not `known`
+    // when the file could not be read), the one it wrote, and how the changes between came.
+    struct SavedVersion {
+        bool beforeKnown = true;
+        EntryList before;
+        FileStamp beforeStamp;
+        EntryList after;
+        FileStamp afterStamp;
+        EntryHistory::Provenance provenance;
+    };
+    // Called after each save that wrote the file.
+    void setOnSaved(std::function<void(const SavedVersion&)> onSaved) { onSaved_ = std::move(onSaved); }
+
     // Puts a whole list in place of the entries, as one step of the history.
-    void replaceAll(EntryList entries, const QString& stepName);
+    void replaceAll(EntryList entries, const QString& stepName, EntryHistory::Origin how);
 
 signals:
     void modifiedChanged(bool modified);
@@ -75,6 +94,8 @@ private:
     EntryHistory history_;
     FileState state_ = FileState::Known;
     FileStamp stamp_;
+    EntryList saved_;
+    std::function<void(const SavedVersion&)> onSaved_;
     // Set by a change the history could not follow; only a load or a save clears it.
     bool changedOutsideHistory_ = false;
 };

@@ -76,6 +76,16 @@ std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry) {
                         entry.mid(split + kTagSeparator.size())};
 }
 
+QString WithMemberRank(const QString& entry, const QString& rank, const QStringList& rankTags) {
+    const std::optional<MemberEntry> member = ParseMemberEntry(entry, rankTags);
+    return MemberEntryText({member ? member->name : entry, rank});
+}
+
+QString WithMemberName(const QString& entry, const QString& name, const QStringList& rankTags) {
+    const std::optional<MemberEntry> member = ParseMemberEntry(entry, rankTags);
+    return member ? MemberEntryText({name, member->rank}) : name;
+}
+
 bool HasRank(QStringView entry, QStringView tag) {
     static const QString kSeparator = kRankSeparator.trimmed().prepend(QLatin1Char(' '));  // " | Rank:"
     if (!entry.startsWith(kNamePrefix)) return false;

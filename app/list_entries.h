@@ -35,6 +35,11 @@ std::optional<MemberEntry> ParseMemberEntry(const QString& entry, const QStringL
 // The same for a clan-war entry, split at the last " | Clan Tag: ".
 std::optional<ClanWarEntry> ParseClanWarEntry(const QString& entry);
 
+// The member entry with another rank, or another name: a line that is no member entry becomes
+// one, named by the whole line.
+QString WithMemberRank(const QString& entry, const QString& rank, const QStringList& rankTags);
+QString WithMemberName(const QString& entry, const QString& name, const QStringList& rankTags);
+
 // Whether a member entry carries the rank `tag`, compared without regard to case or to blanks
 // around the tag.
 bool HasRank(QStringView entry, QStringView tag);

@@ -131,10 +131,10 @@ bool ListExchange::importFrom(const QString& path) {
     connect(importDialog_, &QObject::destroyed, this, [this] { importDialog_ = nullptr; });
     connect(importDialog_, &QDialog::finished, this, [this, entries = read.entries](int choice) {
         if (choice == ImportDialog::Append) {
-            document_.history().append(entries, tr("Import"));
+            document_.history().append(entries, tr("Import"), EntryHistory::Origin::Import);
             document_.list()->scrollToBottom();
         } else if (choice == ImportDialog::Replace) {
-            document_.history().replaceAll(entries, tr("Import"));
+            document_.history().replaceAll(entries, tr("Import"), -1, -1, EntryHistory::Origin::Import);
         }
     });
     importDialog_->open();

@@ -12,15 +12,36 @@ namespace vl {
 // history the change is its own.
 class EntryHistory::Step : public QUndoCommand {
 public:
-    Step(EntryHistory& history, const QString& text) : QUndoCommand(text), history_(history) {}
+    Step(EntryHistory& history, const QString& text, Origin origin = Origin::Edit)
+        : QUndoCommand(text), origin_(origin), history_(history) {}
 
     void redo() final { apply(true); }
     void undo() final { apply(false); }
+    // Adds what the step does, done (`forwards`) or undone, to what has happened since the
+    // clean point.
+    virtual void trace(Provenance& p, bool forwards) const = 0;
 
 protected:
     virtual void forward() = 0;
     virtual void back() = 0;
+    Origin how(bool forwards) const { return forwards ? origin_ : Origin::Undo; }
+    // An entry in, another out: by an edit or by its undoing. An entry added and then edited
+    // before the save came as it was added.
+    void traceEdit(Provenance& p, bool forwards, const QString& before, const QString& after) const {
+        const QString& from = forwards ? before : after;
+        const QString& to = forwards ? after : before;
+        p.edits.append({from, to});
+        Origin came = how(forwards);
+        if (const auto it = p.added.find(from); it != p.added.end()) {
+            came = *it;
+            p.added.erase(it);
+        } else {
+            p.removed.insert(from, came);
+        }
+        p.added.insert(to, came);
+    }
     EntryListModel& model() { return history_.model_; }
+    Origin origin_;
     void select(int row) const { history_.select(row); }
     void select(const Rows& rows) const { history_.select(rows); }
     bool first_ = true;
@@ -38,8 +59,11 @@ private:
 
 class EntryHistory::Insert : public Step {
 public:
-    Insert(EntryHistory& h, const QString& text, int row, QStringList entries)
-        : Step(h, text), row_(row), entries_(std::move(entries)) {}
+    Insert(EntryHistory& h, const QString& text, Origin origin, int row, QStringList entries)
+        : Step(h, text, origin), row_(row), entries_(std::move(entries)) {}
+    void trace(Provenance& p, bool forwards) const override {
+        for (const QString& e : entries_) (forwards ? p.added : p.removed).insert(e, how(forwards));
+    }
 
 protected:
     void forward() override {
@@ -63,9 +87,13 @@ private:
 
 class EntryHistory::Remove : public Step {
 public:
-    Remove(EntryHistory& h, const QString& text, Rows rows) : Step(h, text), rows_(std::move(rows)) {
+    Remove(EntryHistory& h, const QString& text, Rows rows)
+        : Step(h, text, Origin::Delete), rows_(std::move(rows)) {
         entries_.reserve(rows_.size());
         for (int row : rows_) entries_.append(h.model_.entries().at(row));
+    }
+    void trace(Provenance& p, bool forwards) const override {
+        for (const QString& e : entries_) (forwards ? p.removed : p.added).insert(e, how(forwards));
     }
 
 protected:
@@ -101,6 +129,7 @@ class EntryHistory::Edit : public Step {
 public:
     Edit(EntryHistory& h, const QString& text, int row, QString entry)
         : Step(h, text), row_(row), before_(h.model_.entries().at(row)), after_(std::move(entry)) {}
+    void trace(Provenance& p, bool forwards) const override { traceEdit(p, forwards, before_, after_); }
 
 protected:
     void forward() override { set(after_); }
@@ -123,6 +152,9 @@ public:
         before_.reserve(rows_.size());
         for (int row : rows_) before_.append(h.model_.entries().at(row));
     }
+    void trace(Provenance& p, bool forwards) const override {
+        for (qsizetype i = 0; i < rows_.size(); ++i) traceEdit(p, forwards, before_[i], after_[i]);
+    }
 
 protected:
     void forward() override { set(after_); }
@@ -140,7 +172,9 @@ private:
 
 class EntryHistory::Move : public Step {
 public:
-    Move(EntryHistory& h, const QString& text, int from, int to) : Step(h, text), from_(from), to_(to) {}
+    Move(EntryHistory& h, const QString& text, int from, int to)
+        : Step(h, text, Origin::Reorder), from_(from), to_(to) {}
+    void trace(Provenance&, bool) const override {}
 
 protected:
     void forward() override { shift(from_, to_); }
@@ -158,12 +192,18 @@ private:
 
 class EntryHistory::ReplaceAll : public Step {
 public:
-    ReplaceAll(EntryHistory& h, const QString& text, EntryList after, Rows selectAfter, Rows selectBefore)
-        : Step(h, text),
+    ReplaceAll(EntryHistory& h, const QString& text, Origin origin, EntryList after, Rows selectAfter,
+               Rows selectBefore)
+        : Step(h, text, origin),
           before_(h.model_.entries()),
           after_(std::move(after)),
           selectAfter_(selectAfter),
           selectBefore_(selectBefore) {}
+    // A sort or a move brings in nothing; what an import or a restore brought in is told apart
+    // from the rest when the versions are compared.
+    void trace(Provenance& p, bool forwards) const override {
+        if (origin_ != Origin::Reorder) p.whole = how(forwards);
+    }
 
 protected:
     void forward() override {
@@ -208,9 +248,22 @@ void EntryHistory::push(Step* step) {
     stack_.push(step);
 }
 
-void EntryHistory::append(const QStringList& entries, const QString& text) {
+void EntryHistory::append(const QStringList& entries, const QString& text, Origin how) {
     if (entries.isEmpty()) return;
-    push(new Insert(*this, text, model_.rowCount(), AsListFileEntries(entries)));
+    push(new Insert(*this, text, how, model_.rowCount(), AsListFileEntries(entries)));
+}
+
+EntryHistory::Provenance EntryHistory::sinceClean() const {
+    Provenance p;
+    const int clean = stack_.cleanIndex();
+    const int now = stack_.index();
+    if (clean < 0) {
+        p.known = false;
+        return p;
+    }
+    for (int i = clean; i < now; ++i) static_cast<const Step*>(stack_.command(i))->trace(p, true);
+    for (int i = clean - 1; i >= now; --i) static_cast<const Step*>(stack_.command(i))->trace(p, false);
+    return p;
 }
 
 void EntryHistory::remove(int row, const QString& text) {
@@ -312,17 +365,20 @@ void EntryHistory::move(int from, int to, const QString& text) {
 }
 
 void EntryHistory::replaceAll(const QStringList& entries, const QString& text, int selectAfter,
-                              int selectBefore) {
-    replaceAll(EntryList(AsListFileEntries(entries)), text, selectAfter, selectBefore);
+                              int selectBefore, Origin how) {
+    replaceAll(EntryList(AsListFileEntries(entries)), text, selectAfter, selectBefore, how);
 }
 
-void EntryHistory::replaceAll(EntryList entries, const QString& text, int selectAfter, int selectBefore) {
+void EntryHistory::replaceAll(EntryList entries, const QString& text, int selectAfter, int selectBefore,
+                              Origin how) {
     replaceAll(std::move(entries), text, selectAfter < 0 ? Rows() : Rows{selectAfter},
-               selectBefore < 0 ? Rows() : Rows{selectBefore});
+               selectBefore < 0 ? Rows() : Rows{selectBefore}, how);
 }
 
-void EntryHistory::replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore) {
-    push(new ReplaceAll(*this, text, std::move(entries), std::move(selectAfter), std::move(selectBefore)));
+void EntryHistory::replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore,
+                              Origin how) {
+    push(new ReplaceAll(*this, text, how, std::move(entries), std::move(selectAfter),
+                        std::move(selectBefore)));
 }
 
 }  // namespace vl

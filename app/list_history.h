@@ -1,9 +1,11 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 #include <QUndoStack>
 #include <functional>
+#include <optional>
 
 #include "entry_list_model.h"
 
@@ -25,12 +27,28 @@ public:
 
     // Rows of the list, in ascending order.
     using Rows = QList<int>;
+
+    // How a step came about, as the clan's history tells it; a step undone counts as Undo.
+    enum class Origin { Add, Delete, Edit, Paste, Import, Restore, Recover, Reorder, Undo };
+    // What the steps between the clean point and now did to the entries: each entry they brought
+    // in or took out, by how the last step to do so came, and the entries edited in place, from
+    // what to what, in the order of the edits. A step that put in a whole new list (an import, a
+    // restore) is `whole`, for entries no other step accounts for. Not `known` when the clean
+    // point has left the history.
+    struct Provenance {
+        bool known = true;
+        QHash<QString, Origin> added;
+        QHash<QString, Origin> removed;
+        QList<std::pair<QString, QString>> edits;
+        std::optional<Origin> whole;
+    };
+    Provenance sinceClean() const;
     // Called after a step with the rows to select, the first of them the current one; none to
     // select nothing.
     void setSelect(std::function<void(const Rows& rows)> select) { select_ = std::move(select); }
 
     // Adds entries at the end, and selects them.
-    void append(const QStringList& entries, const QString& text);
+    void append(const QStringList& entries, const QString& text, Origin how = Origin::Add);
     // Removes the rows; the entry after the first of them is selected, so that Delete pressed
     // again takes the next one. Undone, the entries come back selected.
     void remove(int row, const QString& text);
@@ -46,9 +64,11 @@ public:
     // Replaces every entry at once: a sort, an import, a restore. `selectAfter` is selected when
     // the step is done, `selectBefore` when it is undone.
     void replaceAll(const QStringList& entries, const QString& text, int selectAfter = -1,
-                    int selectBefore = -1);
-    void replaceAll(EntryList entries, const QString& text, int selectAfter = -1, int selectBefore = -1);
-    void replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore);
+                    int selectBefore = -1, Origin how = Origin::Reorder);
+    void replaceAll(EntryList entries, const QString& text, int selectAfter = -1, int selectBefore = -1,
+                    Origin how = Origin::Reorder);
+    void replaceAll(EntryList entries, const QString& text, Rows selectAfter, Rows selectBefore,
+                    Origin how = Origin::Reorder);
 
 signals:
     // A change made behind the history's back made it forget its steps.

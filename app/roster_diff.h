@@ -10,12 +10,16 @@ namespace vl {
 // What changed in a list between the version a save replaced and the one it wrote, as the
 // events the history keeps.
 struct ListEvent {
-    enum class Kind { Joined, Left, RankChanged, Renamed, WarAdded, WarRemoved };
+    // A member who left and joined again is Rejoined, which only the clan's records can tell.
+    enum class Kind { Joined, Left, RankChanged, Renamed, WarAdded, WarRemoved, Rejoined };
     Kind kind;
     // The member's name (after a rename, the new one), or the clan-war entry.
     QString subject;
     QString oldValue;
     QString newValue;
+    // The entries the event took out of the list and put in, as the list holds them.
+    QString oldEntry = {};
+    QString newEntry = {};
 
     bool operator==(const ListEvent&) const = default;
 };

@@ -55,7 +55,7 @@ VersionRestore* VersionRestore::ForList(ListDocument& document) {
     g.count = CountListFileEntries;
     g.preview = FirstListFileEntries;
     g.apply = [&document](const QByteArray& bytes) {
-        document.replaceAll(ParseListFile(bytes), tr("Restore"));
+        document.replaceAll(ParseListFile(bytes), tr("Restore"), EntryHistory::Origin::Restore);
     };
     return new VersionRestore(document.list(), document.store(), document.prompts(), std::move(g));
 }

@@ -35,7 +35,8 @@ TEST(ClanDatabase, MadeWhenMissingAndOpenedAgainAsItIs) {
         EXPECT_TRUE(opened.setAside.isEmpty());
         EXPECT_EQ(db.schemaVersion(), ClanDatabase::kSchemaVersion);
         EXPECT_EQ(Pragma(db.database(), "journal_mode"), "wal");
-        EXPECT_EQ(Tables(db.database()), QStringList({"events", "former_names", "known_lists", "members"}));
+        EXPECT_EQ(Tables(db.database()),
+                  QStringList({"events", "former_names", "known_lists", "members", "wars"}));
         // Values go in bound: a name that is SQL stays a name.
         QSqlQuery q(db.database());
         ASSERT_TRUE(q.prepare("INSERT INTO members (name) VALUES (?)"));

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QStringListModel>
+#include <functional>
 
 #include "entry_list_model.h"
 
@@ -39,6 +40,47 @@ TEST(EntryList, ChangesAsAStringListWouldAndCopiesStandApart) {
     EntryList wide(QStringList{QStringLiteral("Łx€")});
     wide.appendEncoded(0, stored);
     EXPECT_EQ(stored, "?x\x80");
+}
+
+TEST(EntryList, ComparedVersionsNameWhatEachHoldsMore) {
+    // "B" twice in the block: a copy of one is the same entry as the other.
+    const EntryList saved = EntryList::FromSpans("A..B..C..B..", {{0, 1}, {3, 1}, {6, 1}, {9, 1}});
+    struct Case {
+        const char* name;
+        std::function<void(EntryList&)> change;
+        QStringList removed;
+        QStringList added;
+    };
+    const Case cases[] = {
+        {"nothing", [](EntryList&) {}, {}, {}},
+        {"reordered",
+         [](EntryList& l) {
+             l = l.permuted({3, 2, 1, 0});
+         },
+         {},
+         {}},
+        {"one of two alike gone", [](EntryList& l) { l.remove(3); }, {"B"}, {}},
+        {"edited, and edited back", [](EntryList& l) { l.replace(1, "x"), l.replace(1, "B"); }, {}, {}},
+        {"added in the middle", [](EntryList& l) { l.insert(2, "Ł"), l.insert(0, "A"); }, {}, {"A", "Ł"}},
+        {"replaced, and moved", [](EntryList& l) { l.replace(2, "D"), l.move(0, 1, 4); }, {"C"}, {"D"}},
+        {"a list read again",
+         [](EntryList& l) {
+             l = EntryList(QStringList{"B", "C", "E", "A", "B"});
+         },
+         {},
+         {"E"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EntryList after = saved;
+        c.change(after);
+        const EntryList::Difference d = EntryList::Compare(saved, after);
+        EXPECT_EQ(d.removed, c.removed);
+        EXPECT_EQ(d.added, c.added);
+        const EntryList::Difference back = EntryList::Compare(after, saved);
+        EXPECT_EQ(back.removed, c.added);
+        EXPECT_EQ(back.added, c.removed);
+    }
 }
 
 TEST(EntryListModel, AnswersAsQtsStringListModel) {

@@ -13,6 +13,12 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <csignal>
+#include <ostream>
+
+// How a failed comparison shows a text: as the text, not as its bytes.
+inline void PrintTo(const QString& s, std::ostream* os) {
+    *os << '"' << s.toStdString() << '"';
+}
 
 namespace vl::test {
 

@@ -206,7 +206,8 @@ TEST_F(MainWindowFaults, UneditedNotesAreSavedExactlyAsRead) {
 }
 
 TEST_F(MainWindowFaults, FullDiskSaysSoAndKeepsTheListForAnotherTry) {
-    test::SmallDisk disk(256);
+    // Room for the lists, their backups and the clan database once the disk has some again.
+    test::SmallDisk disk(1024);
     folder_ = disk.path();
     settingsFile_ = disk.filePath("settings.ini");
     const QByteArray old = "Name: Old | Rank: \r\n";
@@ -242,7 +243,7 @@ TEST_F(MainWindowFaults, FullDiskSaysSoAndKeepsTheListForAnotherTry) {
     QFile::remove(disk.filePath(".filler"));
     click("cmdSaveMembers");
     ASSERT_EQ(messages_.size(), 2u);
-    EXPECT_EQ(messages_[1].text, "Members Succesfully Saved!");
+    EXPECT_EQ(messages_[1].text, "Members Succesfully Saved!") << messages_[1].text.toStdString();
     EXPECT_EQ(store().LoadListFile("Members.dat").lines.size(), 401);
     form_.reset();  // before the disk goes
 }

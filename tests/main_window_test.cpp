@@ -230,7 +230,8 @@ TEST_F(MainWindowTest, TheMemberCountIsTheRostersSizeAtEveryMoment) {
     EXPECT_EQ(count->Caption(), "3");
     form_->memberList()->history().stack().undo();
     EXPECT_EQ(count->Caption(), "4");
-    form_->memberList()->replaceAll(EntryList(QStringList{"x"}), "Restore");  // as a restore or an import
+    form_->memberList()->replaceAll(EntryList(QStringList{"x"}), "Restore",
+                                    EntryHistory::Origin::Restore);  // as a restore or an import
     EXPECT_EQ(count->Caption(), "1");
     showTab(2);
     EXPECT_EQ(count->Caption(), "1");

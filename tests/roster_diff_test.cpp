@@ -18,6 +18,12 @@ QString M(const QString& name, const QString& rank) {
     return "Name: " + name + " | Rank: " + rank;
 }
 
+// The events without the entries they name, which one case checks on its own.
+std::vector<ListEvent> Bare(std::vector<ListEvent> events) {
+    for (ListEvent& e : events) e.oldEntry = e.newEntry = QString();
+    return events;
+}
+
 TEST(RosterDiff, EachChangeOfTheRosterIsOneEvent) {
     const QStringList tags = {"[CL]", "[CL2]", "[K]", "[P]", "[I]"};
     struct Case {
@@ -73,8 +79,16 @@ TEST(RosterDiff, EachChangeOfTheRosterIsOneEvent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DiffRoster(c.before, c.after, tags, c.renamed), c.events);
+        EXPECT_EQ(Bare(DiffRoster(c.before, c.after, tags, c.renamed)), c.events);
     }
+    // Each event names the entries it took out and put in, so the records follow the lines.
+    const std::vector<ListEvent> renamed =
+        DiffRoster({M("Ann", "[K]"), "gone"}, {M("Anna", "[CL]")}, tags, {{"Ann", "Anna"}});
+    const std::vector<ListEvent> expected = {
+        {Kind::Left, "gone", "", "", "gone", ""},
+        {Kind::Renamed, "Anna", "Ann", "Anna", M("Ann", "[K]"), M("Anna", "[CL]")},
+        {Kind::RankChanged, "Anna", "[K]", "[CL]", M("Ann", "[K]"), M("Anna", "[CL]")}};
+    EXPECT_EQ(renamed, expected);
 }
 
 TEST(RosterDiff, ClanWarsAddedAndRemovedAsOftenAsTheyWere) {
@@ -84,7 +98,7 @@ TEST(RosterDiff, ClanWarsAddedAndRemovedAsOftenAsTheyWere) {
     const std::vector<ListEvent> expected = {{Kind::WarRemoved, before[0], "", ""},
                                              {Kind::WarRemoved, before[1], "", ""},
                                              {Kind::WarAdded, after[1], "", ""}};
-    EXPECT_EQ(DiffClanWars(before, after), expected);
+    EXPECT_EQ(Bare(DiffClanWars(before, after)), expected);
     EXPECT_TRUE(DiffClanWars(after, after).empty());
 }
 

@@ -1,5 +1,6 @@
 #include "entry_list.h"
 
+#include <QHash>
 #include <algorithm>
 #include <cstring>
 
@@ -133,6 +134,65 @@ bool EntryList::operator==(const EntryList& o) const {
         if (at(i) != o.at(i)) return false;
     }
     return true;
+}
+
+EntryList::Difference EntryList::Compare(const EntryList& before, const EntryList& after) {
+    const bool sameBlock = before.block_ && before.block_ == after.block_ && before.decode_ == after.decode_;
+    auto same = [&](const Span& a, const Span& b) {
+        return sameBlock && a.inBlock() && b.inBlock() && a.start == b.start && a.length == b.length;
+    };
+    // A save usually follows a few edits: the long runs at both ends that no edit touched are
+    // passed over by their places alone.
+    qsizetype first = 0;
+    const qsizetype nb = before.size();
+    const qsizetype na = after.size();
+    while (first < nb && first < na && same(before.spans_[size_t(first)], after.spans_[size_t(first)]))
+        ++first;
+    qsizetype endB = nb;
+    qsizetype endA = na;
+    while (endB > first && endA > first &&
+           same(before.spans_[size_t(endB - 1)], after.spans_[size_t(endA - 1)])) {
+        --endB;
+        --endA;
+    }
+    // Between them, an entry that only moved stands at the same place of the shared block.
+    std::vector<char> keptB(size_t(endB - first), 0);
+    std::vector<char> keptA(size_t(endA - first), 0);
+    if (sameBlock) {
+        QHash<qint64, QList<qsizetype>> at;
+        for (qsizetype i = first; i < endB; ++i) {
+            const Span& s = before.spans_[size_t(i)];
+            if (s.inBlock()) at[s.start].append(i);
+        }
+        for (qsizetype j = first; j < endA; ++j) {
+            const Span& s = after.spans_[size_t(j)];
+            if (!s.inBlock()) continue;
+            const auto it = at.find(s.start);
+            if (it == at.end() || it->isEmpty()) continue;
+            keptB[size_t(it->takeFirst() - first)] = 1;
+            keptA[size_t(j - first)] = 1;
+        }
+    }
+    // The rest by their text.
+    QHash<QString, QList<qsizetype>> text;
+    for (qsizetype i = first; i < endB; ++i) {
+        if (!keptB[size_t(i - first)]) text[before.at(i)].append(i);
+    }
+    Difference d;
+    for (qsizetype j = first; j < endA; ++j) {
+        if (keptA[size_t(j - first)]) continue;
+        QString entry = after.at(j);
+        const auto it = text.find(entry);
+        if (it != text.end() && !it->isEmpty()) {
+            keptB[size_t(it->takeFirst() - first)] = 1;
+        } else {
+            d.added.append(std::move(entry));
+        }
+    }
+    for (qsizetype i = first; i < endB; ++i) {
+        if (!keptB[size_t(i - first)]) d.removed.append(before.at(i));
+    }
+    return d;
 }
 
 }  // namespace vl

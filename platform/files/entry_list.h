@@ -93,6 +93,16 @@ public:
 
     bool operator==(const EntryList& o) const;
 
+    // What one version of a list holds that the other does not: each entry as often as one
+    // version has it more than the other, in that version's order. The order of the entries
+    // makes no difference. Versions of one list share their block, so what they share is told
+    // apart by where it lies, without reading it; only what differs is decoded.
+    struct Difference {
+        QStringList removed;
+        QStringList added;
+    };
+    static Difference Compare(const EntryList& before, const EntryList& after);
+
 private:
     Span store(const QString& entry);
     QString decode(const Span& s) const;

@@ -1,0 +1,334 @@
+// The clan's history as the window keeps it: each save recorded, a recording that failed told
+// truthfully and caught up at the next start; the roster table and the history window driven
+// through their keys.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSqlQuery>
+#include <QTableView>
+
+#include "app/clan_database.h"
+#include "app/clan_history.h"
+#include "app/history_window.h"
+#include "app/member_details.h"
+#include "app/roster_model.h"
+#include "app/roster_window.h"
+#include "main_window_fixture.h"
+
+namespace vl {
+namespace {
+
+using MainWindowHistory = MainWindowTest;
+using Kind = ListEvent::Kind;
+using How = ClanHistory::How;
+
+struct Seen {
+    Kind kind;
+    QString subject;
+    How how;
+    bool operator==(const Seen&) const = default;
+};
+
+void PrintTo(const Seen& e, std::ostream* os) {
+    *os << int(e.kind) << " " << e.subject.toStdString() << " how " << int(e.how);
+}
+
+std::vector<Seen> Events(const frmMain& f) {
+    std::vector<Seen> out;
+    for (const ClanHistory::Event& e : f.clanHistory()->events())
+        out.insert(out.begin(), {e.kind, e.subject, e.how});
+    return out;
+}
+
+TEST_F(MainWindowHistory, SavesAreRecordedAndARecordingThatFailedIsCaughtUpAtTheNextStart) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\nName: Bob | Rank: [P]\r\n"));
+    frmMain& f = open();
+    ASSERT_NE(f.clanHistory(), nullptr);
+    showTab(1);
+    auto* name = ctl<TextBox>("txtAddMember");
+    name->setFocus();
+    QTest::keyClicks(name, "Cid");
+    QTest::keyClick(name, Qt::Key_Return);
+    click("cmdSaveMembers");
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].text, "Members Succesfully Saved!");
+    EXPECT_EQ(Events(f), (std::vector<Seen>{{Kind::Joined, "Cid", How::Add}}));
+
+    // The database refuses to be written: the list is saved all the same, and the message says
+    // what became of its history.
+    {
+        QSqlQuery q(f.database()->database());
+        ASSERT_TRUE(q.exec("PRAGMA query_only = ON"));
+    }
+    auto* list = ctl<ListBox>("lstMembers");
+    list->setFocus();
+    list->SelectRows({0});
+    QTest::keyClick(list, Qt::Key_Delete);
+    click("cmdSaveMembers");
+    ASSERT_EQ(messages_.size(), 2u);
+    EXPECT_TRUE(
+        messages_[1].text.startsWith("Members Succesfully Saved!\n\nThe changes could not be recorded"))
+        << messages_[1].text.toStdString();
+    EXPECT_TRUE(messages_[1].text.contains("They will be recorded when Vorlund next starts."));
+    EXPECT_EQ(ReadBytes(path("Members.dat")), "Name: Bob | Rank: [P]\r\nName: Cid | Rank: \r\n");
+
+    messages_.clear();
+    frmMain& again = open();
+    QApplication::processEvents();
+    EXPECT_TRUE(messages_.empty());
+    EXPECT_EQ(Events(again),
+              (std::vector<Seen>{{Kind::Joined, "Cid", How::Add}, {Kind::Left, "Ann", How::FoundAtStart}}));
+}
+
+// The roster table over a saved roster of four, opened from the main window's keys.
+class RosterTable : public MainWindowTest {
+protected:
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        ASSERT_TRUE(WriteBytes(path("Members.dat"),
+                               "Name: Dee | Rank: [P]\r\nName: Ann | Rank: [K]\r\nName: Cid | Rank: [I]\r\n"
+                               "Name: Bob | Rank: [P]\r\n"));
+        ASSERT_TRUE(WriteBytes(settingsFile_, "[Members]\n1=[CL]\n2=[K]\n3=[P]\n4=[I]\n5=[R]\n"));
+        open();
+        QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+        roster_ = form_->rosterWindow();
+        ASSERT_NE(roster_, nullptr);
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(roster_));
+        roster_->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(roster_));
+        table_ = roster_->table();
+    }
+
+    // Types `text` over what cell (row, column) holds, as F2, the keys and Enter do.
+    void edit(int row, int column, const char* text) {
+        table_->setFocus();
+        table_->setCurrentIndex(table_->model()->index(row, column));
+        key(Qt::Key_F2);
+        QWidget* editor = nullptr;
+        for (QWidget* w : table_->viewport()->findChildren<QWidget*>()) {
+            if (w->isVisible() && qobject_cast<QLineEdit*>(w)) editor = w;
+        }
+        ASSERT_NE(editor, nullptr);
+        QTest::keyClick(editor, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClicks(editor, text);
+        QTest::keyClick(editor, Qt::Key_Return);
+        QApplication::processEvents();  // the view commits what was typed a moment later
+    }
+
+    // The names and ranks the table shows, top to bottom.
+    QStringList shown() const {
+        QStringList out;
+        for (int r = 0; r < table_->model()->rowCount(); ++r)
+            out.append(table_->model()->index(r, 0).data().toString() + " " +
+                       table_->model()->index(r, 1).data().toString());
+        return out;
+    }
+    // Clicks row `row` with `modifiers` held, as a user picks members.
+    void pick(int row, Qt::KeyboardModifiers modifiers = {}) {
+        const QRect cell = table_->visualRect(table_->model()->index(row, 0));
+        QTest::mouseClick(table_->viewport(), Qt::LeftButton, modifiers, cell.center());
+    }
+    void key(int k, Qt::KeyboardModifiers modifiers = {}) { QTest::keyClick(table_, Qt::Key(k), modifiers); }
+    QString count() const { return roster_->findChild<QLabel*>("rosterCount")->text(); }
+
+    RosterWindow* roster_ = nullptr;
+    QTableView* table_ = nullptr;
+};
+
+TEST_F(RosterTable, SortsFiltersAndChangesTheListThroughItsHistory) {
+    EXPECT_EQ(shown(), (QStringList{"Dee [P]", "Ann [K]", "Cid [I]", "Bob [P]"}));
+    EXPECT_EQ(count(), "4 members");
+    // A click on a header sorts by it; a second click turns the order round.
+    QHeaderView* header = table_->horizontalHeader();
+    auto clickHeader = [&](int section) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {},
+                          QPoint(header->sectionViewportPosition(section) + 5, header->height() / 2));
+    };
+    clickHeader(RosterModel::Name);
+    EXPECT_EQ(shown(), (QStringList{"Ann [K]", "Bob [P]", "Cid [I]", "Dee [P]"}));
+    clickHeader(RosterModel::Name);
+    EXPECT_EQ(shown(), (QStringList{"Dee [P]", "Cid [I]", "Bob [P]", "Ann [K]"}));
+    clickHeader(RosterModel::Rank);  // in the order of the rank boxes
+    EXPECT_EQ(shown(), (QStringList{"Ann [K]", "Bob [P]", "Dee [P]", "Cid [I]"}));
+
+    // Two members picked and promoted with one key: the main window's list follows, one Undo
+    // takes both back.
+    table_->setFocus();
+    pick(1);
+    pick(2, Qt::ControlModifier);
+    key(Qt::Key_1, Qt::ControlModifier);
+    QApplication::processEvents();  // sorted again once the change is done
+    EXPECT_EQ(items("lstMembers"), (QStringList{"Name: Dee | Rank: [CL]", "Name: Ann | Rank: [K]",
+                                                "Name: Cid | Rank: [I]", "Name: Bob | Rank: [CL]"}));
+    EXPECT_EQ(shown(), (QStringList{"Bob [CL]", "Dee [CL]", "Ann [K]", "Cid [I]"}));
+    EXPECT_EQ(roster_->selectedEntryRows(), (QList<int>{0, 3}));
+    EXPECT_TRUE(form_->isWindowModified());
+    key(Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(items("lstMembers")[3], "Name: Bob | Rank: [P]");
+
+    // Filtered by a name typed without its accents, and by rank.
+    auto* find = roster_->findChild<QLineEdit*>("rosterFind");
+    QTest::keyClick(roster_, Qt::Key_F, Qt::ControlModifier);
+    EXPECT_TRUE(find->hasFocus());
+    QTest::keyClicks(find, "AN");
+    EXPECT_EQ(shown(), QStringList{"Ann [K]"});
+    EXPECT_EQ(count(), "1 of 4 members");
+    find->clear();
+    auto* rank = roster_->findChild<QComboBox*>("rosterRank");
+    rank->setCurrentIndex(rank->findText("[P]"));
+    EXPECT_EQ(shown(), (QStringList{"Bob [P]", "Dee [P]"}));
+
+    // Removed with Delete: the next member is picked, so Delete goes on down the table.
+    table_->setFocus();
+    pick(0);
+    key(Qt::Key_Delete);
+    EXPECT_EQ(items("lstMembers"),
+              (QStringList{"Name: Dee | Rank: [P]", "Name: Ann | Rank: [K]", "Name: Cid | Rank: [I]"}));
+    EXPECT_EQ(shown(), QStringList{"Dee [P]"});
+    EXPECT_EQ(roster_->selectedEntryRows(), QList<int>{0});
+}
+
+TEST_F(RosterTable, NamesAndRanksAreEditedInPlaceAndColumnsRemembered) {
+    edit(1, RosterModel::Name, "Anna");
+    EXPECT_EQ(items("lstMembers")[1], "Name: Anna | Rank: [K]");
+    edit(1, RosterModel::Rank, "[CL]");
+    EXPECT_EQ(items("lstMembers")[1], "Name: Anna | Rank: [CL]");
+
+    table_->setColumnWidth(RosterModel::Name, 321);
+    table_->horizontalHeader()->moveSection(RosterModel::Notes, 0);
+    roster_->close();
+    QApplication::processEvents();
+    EXPECT_FALSE(store().ReadSetting("Roster", "Columns").isEmpty());
+    EXPECT_EQ(form_->rosterWindow(), nullptr);
+    form_->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form_.get()));
+    QTest::keyClick(form_.get(), Qt::Key_T, Qt::ControlModifier);
+    ASSERT_NE(form_->rosterWindow(), nullptr);
+    QTableView* again = form_->rosterWindow()->table();
+    EXPECT_EQ(again->columnWidth(RosterModel::Name), 321);
+    EXPECT_EQ(again->horizontalHeader()->visualIndex(RosterModel::Notes), 0);
+}
+
+TEST_F(RosterTable, DetailsWaitForTheSaveAndTheHistoryFollowsAMemberThroughARename) {
+    // Notes typed into the table are unsaved changes of the member list.
+    edit(2, RosterModel::Notes, "Leads the raids");
+    EXPECT_EQ(table_->model()->index(2, RosterModel::Notes).data().toString(), "Leads the raids");
+    EXPECT_TRUE(form_->isWindowModified());
+    const qint64 cid = form_->clanHistory()->membersWithEntry("Name: Cid | Rank: [I]").value(0);
+    EXPECT_TRUE(form_->clanHistory()->member(cid)->notes.isEmpty());
+
+    // Renamed and promoted in the table, then saved: the details go with the member.
+    edit(2, RosterModel::Name, "Cidney");
+    key(Qt::Key_2, Qt::ControlModifier);
+    key(Qt::Key_S, Qt::ControlModifier);  // the member list's Save, from the table
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back().text, "Members Succesfully Saved!");
+    EXPECT_FALSE(form_->isWindowModified());
+    const std::optional<ClanHistory::Member> saved = form_->clanHistory()->member(cid);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->name, "Cidney");
+    EXPECT_EQ(saved->notes, "Leads the raids");
+    EXPECT_EQ(saved->formerNames, QStringList{"Cid"});
+    EXPECT_TRUE(form_->pendingDetails()->isEmpty());
+
+    // Her timeline, from the table's key, holds the rename and the promotion.
+    key(Qt::Key_I, Qt::ControlModifier);
+    HistoryWindow* history = form_->historyWindow();
+    ASSERT_NE(history, nullptr);
+    EXPECT_EQ(history->filter().member, cid);
+    const QStringList rows = history->rows();
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_TRUE(rows[0].contains("\tRank changed\tCidney\t[I] \u2192 [K]\tEdit")) << rows[0].toStdString();
+    EXPECT_TRUE(rows[1].contains("\tRenamed\tCidney\tCid \u2192 Cidney\tEdit")) << rows[1].toStdString();
+}
+
+TEST_F(RosterTable, FormerMembersAreListedAndBroughtBack) {
+    table_->setFocus();
+    pick(0);
+    key(Qt::Key_Delete);
+    key(Qt::Key_S, Qt::ControlModifier);
+    auto* former = roster_->findChild<QCheckBox*>("rosterFormer");
+    former->click();
+    QTableView* formerTable = roster_->formerTable();
+    ASSERT_TRUE(formerTable->isVisible());
+    ASSERT_EQ(formerTable->model()->rowCount(), 1);
+    EXPECT_EQ(formerTable->model()->index(0, 0).data().toString(), "Dee");
+    EXPECT_EQ(count(), "1 former member");
+    formerTable->setFocus();
+    formerTable->selectRow(0);
+    roster_->command("bringBack")->trigger();
+    EXPECT_FALSE(formerTable->isVisible());
+    EXPECT_EQ(items("lstMembers").last(), "Name: Dee | Rank: [P]");
+    key(Qt::Key_S, Qt::ControlModifier);
+    const std::vector<ClanHistory::Event> events = form_->clanHistory()->events();
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.front().kind, Kind::Rejoined);
+    EXPECT_EQ(events.front().subject, "Dee");
+    EXPECT_EQ(form_->clanHistory()->events(events.front().memberId).size(), 2u);  // left, back
+}
+
+TEST_F(MainWindowHistory, TheHistoryWindowFiltersAndExports) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    frmMain& f = open();
+    showTab(1);
+    auto* name = ctl<TextBox>("txtAddMember");
+    for (const char* n : {"Bob", "Björn"}) {
+        name->setFocus();
+        name->insert(QString::fromUtf8(n));  // typed: the test's keys know only ASCII
+        QTest::keyClick(name, Qt::Key_Return);
+    }
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+    showTab(2);
+    ctl<TextBox>("txtAddClanWarName")->setFocus();
+    QTest::keyClicks(ctl<TextBox>("txtAddClanWarName"), "Foes");
+    QTest::keyClick(ctl<TextBox>("txtAddClanWarName"), Qt::Key_Return);
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+
+    QTest::keyClick(&f, Qt::Key_H, Qt::ControlModifier | Qt::ShiftModifier);
+    HistoryWindow* history = f.historyWindow();
+    ASSERT_NE(history, nullptr);
+    ASSERT_EQ(history->rows().size(), 3);
+    EXPECT_TRUE(history->rows()[0].contains("\tClan war added\tClan Name: Foes | Clan Tag: \t"))
+        << history->rows()[0].toStdString();
+    EXPECT_TRUE(history->rows()[2].contains("\tJoined\tBob\t\tAdd"));
+    // A member found by the name typed without its accents.
+    auto* text = history->findChild<QLineEdit*>("historyText");
+    text->setFocus();
+    QTest::keyClicks(text, "bjorn");
+    ASSERT_EQ(history->rows().size(), 1);
+    EXPECT_TRUE(history->rows()[0].contains("\tBjörn\t"));
+    EXPECT_EQ(history->findChild<QLabel*>("historyCount")->text(), "1 of 3 events");
+    text->clear();
+    QTest::keyClicks(text, "x");
+    QTest::keyClick(text, Qt::Key_Backspace);
+    auto* kind = history->findChild<QComboBox*>("historyKind");
+    kind->setCurrentIndex(kind->findText("Clan war added"));
+    EXPECT_EQ(history->rows().size(), 1);
+    kind->setCurrentIndex(0);
+    // A range of days that holds none of them.
+    auto* from = history->findChild<QDateEdit*>("historyFrom");
+    from->setDate(QDate::currentDate().addDays(1));
+    EXPECT_TRUE(history->rows().isEmpty());
+    from->setDate(QDate::currentDate());
+    EXPECT_EQ(history->rows().size(), 3);
+
+    // Exported as the table shows them, newest first.
+    prompts_.chosenFile = path("history.csv");
+    history->findChild<QPushButton*>("historyExport")->click();
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back().title, "Exported");
+    const QByteArray csv = ReadBytes(path("history.csv"));
+    EXPECT_TRUE(csv.startsWith("\xEF\xBB\xBFTime (UTC),List,Event,Member or clan war,Before,After,How\r\n"));
+    const QStringList lines = QString::fromUtf8(csv).split("\r\n");
+    ASSERT_EQ(lines.size(), 5);  // header, three events, the end
+    EXPECT_TRUE(lines[3].contains(",\"Members\",\"Joined\",\"Bob\",\"\",\"\",\"Add\""))
+        << lines[3].toStdString();
+    EXPECT_EQ(store().ReadSetting("Folders", "History"), folder_);
+}
+
+}  // namespace
+}  // namespace vl
