@@ -43,18 +43,24 @@ const char* const kSteps[] = {
     "  list TEXT PRIMARY KEY,"
     "  entries BLOB NOT NULL,"
     "  seen_at TEXT NOT NULL);",
-    // 2: the lines the lists hold now, so that the database can tell what changed without it;
+    // 2: the lines the lists hold now, so that the database can tell what changed without it,
+    // each found by a number made from its text (an index of numbers is built in a moment where
+    // one of a million texts takes seconds); the names of those who left, to know them again;
     // each event tied to its member through renames; the version of each list the database
     // follows, by its file's stamp rather than a copy of it.
     "ALTER TABLE members ADD COLUMN rank TEXT NOT NULL DEFAULT '';"
     "ALTER TABLE members ADD COLUMN entry TEXT;"
-    "CREATE INDEX members_now ON members(entry) WHERE left_at IS NULL;"
+    "ALTER TABLE members ADD COLUMN entry_key INTEGER;"
+    "DROP INDEX members_by_name;"
+    "CREATE INDEX former_members_by_name ON members(name) WHERE left_at IS NOT NULL;"
+    "CREATE INDEX members_now ON members(entry_key) WHERE left_at IS NULL;"
     "CREATE TABLE wars ("
     "  id INTEGER PRIMARY KEY,"
     "  entry TEXT NOT NULL,"
+    "  entry_key INTEGER NOT NULL,"
     "  added_at TEXT,"
     "  removed_at TEXT);"
-    "CREATE INDEX wars_now ON wars(entry) WHERE removed_at IS NULL;"
+    "CREATE INDEX wars_now ON wars(entry_key) WHERE removed_at IS NULL;"
     "ALTER TABLE events ADD COLUMN member_id INTEGER REFERENCES members(id) ON DELETE SET NULL;"
     "CREATE INDEX events_by_member ON events(member_id);"
     "CREATE INDEX former_names_by_member ON former_names(member_id);"

@@ -145,6 +145,17 @@ private:
     bool prepared_ = false;
 };
 
+// The number an entry is found by: FNV-1a over its UTF-16 units, the same in every version of
+// the program and of Qt, as the database keeps it from one to the next.
+qint64 EntryKey(QStringView entry) {
+    quint64 h = 14695981039346656037ull;
+    for (QChar c : entry) {
+        h ^= c.unicode();
+        h *= 1099511628211ull;
+    }
+    return qint64(h);
+}
+
 QVariant Text(const QString& s) {
     return s.isNull() ? QVariant(QString(QLatin1String(""))) : QVariant(s);
 }
@@ -245,25 +256,49 @@ QString ClanHistory::takeAsItStands(ListKind list, const EntryList& entries, con
                                     const QStringList& rankTags) {
     QSqlDatabase db = database_.database();
     if (!db.transaction()) return db.lastError().text();
-    // Every entry in one statement: a roster of a million would take seconds a row at a time.
-    QJsonArray rows;
-    entries.forEach([&](QStringView e) {
-        const QString entry = e.toString();
-        if (list == ListKind::Members) {
-            const std::optional<MemberEntry> m = ParseMemberEntry(entry, rankTags);
-            rows.append(QJsonArray{m ? m->name : entry, m ? m->rank : QString(), entry});
-        } else {
-            rows.append(entry);
-        }
-    });
-    const QString json = QString::fromUtf8(QJsonDocument(rows).toJson(QJsonDocument::Compact));
+    // A roster of a million comes in within seconds, not minutes: many rows to a statement, and
+    // the index built once they are all in, from the numbers sorted, rather than row by row.
+    const bool members = list == ListKind::Members;
+    const char* const dropIndex = members ? "DROP INDEX members_now" : "DROP INDEX wars_now";
+    const char* const makeIndex = members
+                                      ? "CREATE INDEX members_now ON members(entry_key) WHERE left_at IS NULL"
+                                      : "CREATE INDEX wars_now ON wars(entry_key) WHERE removed_at IS NULL";
+    const int columns = members ? 4 : 2;
+    constexpr qsizetype kRowsPerStatement = 500;
+    auto insertOf = [&](qsizetype rows) {
+        QString sql = members ? QStringLiteral("INSERT INTO members(name, rank, entry, entry_key) VALUES ")
+                              : QStringLiteral("INSERT INTO wars(entry, entry_key) VALUES ");
+        const QString row = members ? QStringLiteral("(?,?,?,?)") : QStringLiteral("(?,?)");
+        for (qsizetype i = 0; i < rows; ++i) sql += (i ? QStringLiteral(",") : QString()) + row;
+        return sql;
+    };
     QSqlQuery q(db);
-    bool ok = q.prepare(list == ListKind::Members
-                            ? QStringLiteral("INSERT INTO members(name, rank, entry) SELECT value->>0, "
-                                             "value->>1, value->>2 FROM json_each(?)")
-                            : QStringLiteral("INSERT INTO wars(entry) SELECT value FROM json_each(?)"));
-    q.addBindValue(json);
-    ok = ok && q.exec();
+    bool ok = q.exec(QLatin1String(dropIndex)) &&
+              (entries.isEmpty() || q.prepare(insertOf(std::min(kRowsPerStatement, entries.size()))));
+    qsizetype inStatement = 0;
+    qsizetype done = 0;
+    entries.forEach([&](QStringView e) {
+        if (!ok) return;
+        const QString entry = e.toString();
+        const int at = int(inStatement) * columns;
+        if (members) {
+            const std::optional<MemberEntry> m = ParseMemberEntry(entry, rankTags);
+            q.bindValue(at, m ? m->name : entry);
+            q.bindValue(at + 1, Text(m ? m->rank : QString()));
+            q.bindValue(at + 2, entry);
+            q.bindValue(at + 3, EntryKey(entry));
+        } else {
+            q.bindValue(at, entry);
+            q.bindValue(at + 1, EntryKey(entry));
+        }
+        ++done;
+        if (++inStatement < kRowsPerStatement && done < entries.size()) return;
+        ok = q.exec();
+        inStatement = 0;
+        const qsizetype left = entries.size() - done;
+        if (ok && left > 0 && left < kRowsPerStatement) ok = q.prepare(insertOf(left));
+    });
+    ok = ok && q.exec(QLatin1String(makeIndex));
     Statement version(db, "INSERT OR REPLACE INTO known_lists(list, version, seen_at) VALUES (?, ?, ?)");
     ok = ok && version.run({QLatin1String(ListKey(list)), VersionOf(stamp), now()});
     if (!ok || !db.commit()) {
@@ -303,22 +338,29 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
         return false;
     };
 
-    Statement findNow(db, list == ListKind::Members
-                              ? "SELECT id FROM members WHERE entry = ? AND left_at IS NULL ORDER BY id"
-                              : "SELECT id FROM wars WHERE entry = ? AND removed_at IS NULL ORDER BY id");
+    Statement findNow(db,
+                      list == ListKind::Members
+                          ? "SELECT id FROM members WHERE entry_key = ? AND entry = ? AND left_at IS NULL "
+                            "ORDER BY id"
+                          : "SELECT id FROM wars WHERE entry_key = ? AND entry = ? AND removed_at IS NULL "
+                            "ORDER BY id");
     Statement findFormer(db,
                          "SELECT id FROM members WHERE name = ? AND left_at IS NOT NULL "
                          "ORDER BY left_at DESC, id DESC LIMIT 1");
-    Statement joinNew(db, "INSERT INTO members(name, rank, entry, joined) VALUES (?, ?, ?, ?)");
-    Statement rejoin(db, "UPDATE members SET name = ?, rank = ?, entry = ?, left_at = NULL WHERE id = ?");
+    Statement joinNew(db, "INSERT INTO members(name, rank, entry, entry_key, joined) VALUES (?, ?, ?, ?, ?)");
+    Statement rejoin(db,
+                     "UPDATE members SET name = ?, rank = ?, entry = ?, entry_key = ?, left_at = NULL "
+                     "WHERE id = ?");
     Statement leave(db, "UPDATE members SET left_at = ? WHERE id = ?");
-    Statement leaveUnknown(db, "INSERT INTO members(name, rank, entry, left_at) VALUES (?, ?, ?, ?)");
-    Statement rank(db, "UPDATE members SET rank = ?, entry = ?, last_rank_change = ? WHERE id = ?");
-    Statement rename(db, "UPDATE members SET name = ?, entry = ? WHERE id = ?");
+    Statement leaveUnknown(
+        db, "INSERT INTO members(name, rank, entry, entry_key, left_at) VALUES (?, ?, ?, ?, ?)");
+    Statement rank(
+        db, "UPDATE members SET rank = ?, entry = ?, entry_key = ?, last_rank_change = ? WHERE id = ?");
+    Statement rename(db, "UPDATE members SET name = ?, entry = ?, entry_key = ? WHERE id = ?");
     Statement formerName(db, "INSERT INTO former_names(member_id, name, until) VALUES (?, ?, ?)");
-    Statement warAdd(db, "INSERT INTO wars(entry, added_at) VALUES (?, ?)");
+    Statement warAdd(db, "INSERT INTO wars(entry, entry_key, added_at) VALUES (?, ?, ?)");
     Statement warRemove(db, "UPDATE wars SET removed_at = ? WHERE id = ?");
-    Statement warRemoveUnknown(db, "INSERT INTO wars(entry, removed_at) VALUES (?, ?)");
+    Statement warRemoveUnknown(db, "INSERT INTO wars(entry, entry_key, removed_at) VALUES (?, ?, ?)");
     Statement record(db,
                      "INSERT INTO events(at, list, kind, subject, old_value, new_value, how, member_id) "
                      "VALUES (?, ?, ?, ?, ?, ?, ?, ?)");
@@ -328,7 +370,7 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
     // The member a rename found, for the rank change of the same edit.
     QHash<QString, qint64> movedTo;
     auto rowOf = [&](const QString& entry) -> qint64 {
-        if (!findNow.run({entry})) {
+        if (!findNow.run({EntryKey(entry), entry})) {
             fail(findNow);
             return -1;
         }
@@ -355,9 +397,12 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
                     const qint64 id = findFormer.query().value(0).toLongLong();
                     kind = ListEvent::Kind::Rejoined;
                     member = id;
-                    ok = rejoin.run({e.subject, Text(e.newValue), e.newEntry, id}) || fail(rejoin);
+                    ok = rejoin.run({e.subject, Text(e.newValue), e.newEntry, EntryKey(e.newEntry), id}) ||
+                         fail(rejoin);
                 } else if (ok) {
-                    ok = joinNew.run({e.subject, Text(e.newValue), e.newEntry, today}) || fail(joinNew);
+                    ok =
+                        joinNew.run({e.subject, Text(e.newValue), e.newEntry, EntryKey(e.newEntry), today}) ||
+                        fail(joinNew);
                     member = joinNew.query().lastInsertId();
                 }
                 taken.insert(member.toLongLong());
@@ -371,8 +416,9 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
                     ok = leave.run({at, id}) || fail(leave);
                 } else if (ok) {
                     // A member the database never knew: kept as one who left.
-                    ok =
-                        leaveUnknown.run({e.subject, Text(e.oldValue), e.oldEntry, at}) || fail(leaveUnknown);
+                    ok = leaveUnknown.run(
+                             {e.subject, Text(e.oldValue), e.oldEntry, EntryKey(e.oldEntry), at}) ||
+                         fail(leaveUnknown);
                     member = leaveUnknown.query().lastInsertId();
                 }
                 break;
@@ -385,7 +431,8 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
                 ok = id >= 0;
                 if (ok && id == 0) {
                     // Not in the records: from now on it is.
-                    ok = joinNew.run({e.subject, QString(), e.oldEntry, QVariant()}) || fail(joinNew);
+                    ok = joinNew.run({e.subject, QString(), e.oldEntry, EntryKey(e.oldEntry), QVariant()}) ||
+                         fail(joinNew);
                     id = joinNew.query().lastInsertId().toLongLong();
                 }
                 if (!ok) break;
@@ -393,19 +440,20 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
                 member = id;
                 if (e.kind == ListEvent::Kind::Renamed) {
                     ok = (formerName.run({id, e.oldValue, at}) || fail(formerName)) &&
-                         (rename.run({e.newValue, e.newEntry, id}) || fail(rename));
+                         (rename.run({e.newValue, e.newEntry, EntryKey(e.newEntry), id}) || fail(rename));
                 } else {
-                    ok = rank.run({Text(e.newValue), e.newEntry, at, id}) || fail(rank);
+                    ok = rank.run({Text(e.newValue), e.newEntry, EntryKey(e.newEntry), at, id}) || fail(rank);
                 }
                 break;
             }
             case ListEvent::Kind::WarAdded:
-                ok = warAdd.run({e.newEntry, at}) || fail(warAdd);
+                ok = warAdd.run({e.newEntry, EntryKey(e.newEntry), at}) || fail(warAdd);
                 break;
             case ListEvent::Kind::WarRemoved: {
                 const qint64 id = rowOf(e.oldEntry);
                 ok = id >= 0 && (id > 0 ? (warRemove.run({at, id}) || fail(warRemove))
-                                        : (warRemoveUnknown.run({e.oldEntry, at}) || fail(warRemoveUnknown)));
+                                        : (warRemoveUnknown.run({e.oldEntry, EntryKey(e.oldEntry), at}) ||
+                                           fail(warRemoveUnknown)));
                 break;
             }
         }
@@ -507,7 +555,9 @@ std::vector<ClanHistory::Member> ClanHistory::readMembers(const char* where, std
 QList<qint64> ClanHistory::membersWithEntry(const QString& entry) const {
     QList<qint64> ids;
     QSqlQuery q(database_.database());
-    q.prepare(QStringLiteral("SELECT id FROM members WHERE entry = ? AND left_at IS NULL ORDER BY id"));
+    q.prepare(QStringLiteral(
+        "SELECT id FROM members WHERE entry_key = ? AND entry = ? AND left_at IS NULL ORDER BY id"));
+    q.addBindValue(EntryKey(entry));
     q.addBindValue(entry);
     if (!q.exec()) error_ = q.lastError().text();
     while (q.next()) ids.append(q.value(0).toLongLong());
@@ -524,12 +574,21 @@ QString ClanHistory::setDetails(const QHash<qint64, Details>& details) {
     if (details.isEmpty()) return {};
     QSqlDatabase db = database_.database();
     if (!db.transaction()) return db.lastError().text();
-    Statement set(db, "UPDATE members SET joined = ?, notes = ? WHERE id = ?");
+    Statement joined(db, "UPDATE members SET joined = ? WHERE id = ?");
+    Statement notes(db, "UPDATE members SET notes = ? WHERE id = ?");
     for (auto it = details.begin(); it != details.end(); ++it) {
-        const QVariant joined =
-            it->joined.isValid() ? QVariant(it->joined.toString(Qt::ISODate)) : QVariant();
-        if (!set.run({joined, Text(it->notes), it.key()})) {
-            const QString error = set.error();
+        bool ok = true;
+        QString error;
+        if (it->joined) {
+            const QDate d = *it->joined;
+            ok = joined.run({d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant(), it.key()});
+            if (!ok) error = joined.error();
+        }
+        if (ok && it->notes) {
+            ok = notes.run({Text(*it->notes), it.key()});
+            if (!ok) error = notes.error();
+        }
+        if (!ok) {
             db.rollback();
             return error;
         }

@@ -80,10 +80,11 @@ public:
     // The ids of the members the list holds now under `entry`, in the order they came.
     QList<qint64> membersWithEntry(const QString& entry) const;
 
-    // Details a user sets. Empty, or why they could not be written.
+    // Details a user sets, each only where it is given (a date not valid clears the date).
+    // Empty, or why they could not be written.
     struct Details {
-        QDate joined;
-        QString notes;
+        std::optional<QDate> joined;
+        std::optional<QString> notes;
     };
     QString setDetails(const QHash<qint64, Details>& details);
 

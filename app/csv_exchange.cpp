@@ -2,6 +2,7 @@
 
 #include <csv.h>
 
+#include <QLocale>
 #include <QMap>
 #include <QSet>
 #include <QStringDecoder>
@@ -53,6 +54,21 @@ void AppendRow(QByteArray& out, const QStringList& cells) {
         AppendField(out, cells[i]);
     }
     out += "\r\n";
+}
+
+// A date as spreadsheets write them: ISO first, then day.month.year, then the desktop's own
+// short and long forms. A bare year or a month and day alone is no date.
+QDate ReadDate(const QString& text) {
+    if (text.isEmpty()) return {};
+    for (const char* format : {"yyyy-MM-dd", "yyyy-M-d", "yyyy/M/d", "d.M.yyyy"}) {
+        if (const QDate d = QDate::fromString(text, QLatin1String(format)); d.isValid()) return d;
+    }
+    if (const QDateTime t = QDateTime::fromString(text, Qt::ISODate); t.isValid()) return t.date();
+    const QLocale locale;
+    for (QLocale::FormatType f : {QLocale::ShortFormat, QLocale::LongFormat}) {
+        if (const QDate d = locale.toDate(text, f); d.isValid()) return d;
+    }
+    return {};
 }
 
 // A field as libcsv hands it over; `present` is false for an empty field that was not quoted.
@@ -296,9 +312,12 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
             return result;
         }
     }
+    const int joinedCol = members && firstRow == 1
+                              ? ColumnOf(header, {"Joined", "Member since", "Join date", "Date joined"})
+                              : -1;
     for (size_t i = 0; i < header.size(); ++i) {
         const int col = static_cast<int>(i);
-        if (firstRow == 1 && col != entryCol && col != nameCol && col != secondCol)
+        if (firstRow == 1 && col != entryCol && col != nameCol && col != secondCol && col != joinedCol)
             result.unusedColumns.append(QString::fromUtf8(header[i].bytes).trimmed());
     }
     auto field = [](const Row& row, int col) -> const Field* {
@@ -307,6 +326,7 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
     QSet<QString> seen;
     QStringList noName;
     QStringList repeated;
+    QStringList undated;
     QMap<QString, int> unknownRanks;
     for (size_t i = firstRow; i < reader.rows.size(); ++i) {
         const Row& row = reader.rows[i];
@@ -343,6 +363,13 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
             ++unknownRanks[rank.trimmed()];
         }
         result.entries.append(entry);
+        QDate joined;
+        if (const Field* j = field(row, joinedCol)) {
+            const QString text = UnguardedCell(Utf8Text(j->bytes)).trimmed();
+            joined = ReadDate(text);
+            if (!text.isEmpty() && !joined.isValid()) undated.append(line);
+        }
+        result.joined.append(joined);
     }
     auto lines = [](const QStringList& l) {
         const qsizetype shown = std::min<qsizetype>(l.size(), 8);
@@ -361,6 +388,14 @@ CsvImport ImportCsv(QByteArrayView raw, ListKind kind, const QString& chosenRank
                                                ? QStringLiteral("1 row")
                                                : QStringLiteral("%1 rows").arg(repeated.size()),
                                            lines(repeated)));
+    if (!undated.isEmpty()) {
+        result.joinedNote =
+            undated.size() == 1
+                ? QStringLiteral("1 date joined could not be read (line %1)").arg(lines(undated))
+                : QStringLiteral("%1 dates joined could not be read (line %2)")
+                      .arg(undated.size())
+                      .arg(lines(undated));
+    }
     for (auto it = unknownRanks.cbegin(); it != unknownRanks.cend(); ++it)
         result.unknownRanks.append(QStringLiteral("%1 (%2)").arg(it.key()).arg(it.value()));
     // A list file ends each entry with CR LF, so an entry cannot hold that pair: saved, it would

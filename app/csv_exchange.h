@@ -2,6 +2,8 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDate>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -27,6 +29,11 @@ struct CsvImport {
     // For the user, naming the line at fault.
     QString error;
     QStringList entries;
+    // For each entry, the date a Joined column gives it (members only); not valid where there
+    // is none or it could not be read.
+    QList<QDate> joined;
+    // Dates of that column that could not be read, said once ("2 dates ... line 4").
+    QString joinedNote;
     char separator = ',';
     // How the file's text was taken, where that was not UTF-8 as it stands ("read as
     // windows-1252, because..."), for the preview to say.
@@ -47,7 +54,8 @@ struct CsvImport {
 // `chosenRank`. A header of the other list is refused, naming it. A file with one column headed
 // by no name this knows, or with no header, is taken as names (said in `nameColumnNote`), and so
 // is a column headed Member, Player or Pseudo. Rows without a name and rows repeating one above
-// are skipped; member ranks are checked against `rankTags` when given.
+// are skipped; member ranks are checked against `rankTags` when given. A member column headed
+// Joined (or Member since, Join date, Date joined) gives each member the date they joined.
 CsvImport ImportCsv(QByteArrayView bytes, ListKind kind, const QString& chosenRank = {},
                     const QStringList& rankTags = {});
 

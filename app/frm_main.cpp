@@ -121,8 +121,8 @@ void frmMain::OnLoad() {
     for (ListDocument* list : {members_, clanWars_}) {
         if (const QString failure = list->load(); !failure.isEmpty()) loadFailures_.append(failure);
     }
-    wireLists();
     pendingDetails_ = new PendingDetails(this);
+    wireLists();
     for (int i = 0; i < 5; ++i) rankBoxes[i]->SetText(settings.value("Members", QString::number(i + 1)));
     RefillRanks();
     txtNotes->SetText(settings.value("Notes", "Text"));
@@ -449,7 +449,10 @@ void frmMain::wireLists() {
         std::make_unique<ListActions>(*clanWars_, ListActions::Setup{{}, {}, SSTab1->page(kClanWarsTab)});
 
     // Kept versions and CSV files, on each list's menu.
-    memberExchange_ = new ListExchange(*members_, {rankTags, chosenRank});
+    memberExchange_ =
+        new ListExchange(*members_, {rankTags, chosenRank, [this](const QString& entry, const QDate& joined) {
+                                         pendingDetails_->setForEntry(entry, {joined, std::nullopt});
+                                     }});
     memberActions_->addToMenu({VersionRestore::ForList(*members_)->action(), memberExchange_->exportAction(),
                                memberExchange_->importAction()});
     warExchange_ = new ListExchange(*clanWars_, {});

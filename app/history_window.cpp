@@ -234,7 +234,7 @@ HistoryWindow::HistoryWindow(ClanHistory& history, Prompts& prompts, const ClanS
     count_->setObjectName(QStringLiteral("historyCount"));
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Close, this);
     QPushButton* all = buttons->addButton(tr("Show &All"), QDialogButtonBox::ResetRole);
-    QPushButton* exporting = buttons->addButton(tr("&Export CSV…"), QDialogButtonBox::ActionRole);
+    QPushButton* exporting = buttons->addButton(tr("E&xport CSV…"), QDialogButtonBox::ActionRole);
     exporting->setObjectName(QStringLiteral("historyExport"));
     connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
     connect(all, &QPushButton::clicked, this, &HistoryWindow::showAll);

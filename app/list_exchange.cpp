@@ -9,6 +9,7 @@
 #include "app/csv_exchange.h"
 #include "app/import_dialog.h"
 #include "app/list_document.h"
+#include "app/list_file.h"
 #include "app/prompts.h"
 #include "safe_file.h"
 #include "std_controls.h"
@@ -124,19 +125,29 @@ bool ListExchange::importFrom(const QString& path) {
     if (!read.skippedRows.isEmpty()) said.append(tr("Skipped: %1.").arg(read.skippedRows.join(tr("; "))));
     if (!read.unknownRanks.isEmpty())
         said.append(tr("Ranks that match no rank tag: %1.").arg(read.unknownRanks.join(tr(", "))));
+    if (!read.joinedNote.isEmpty()) said.append(read.joinedNote + QLatin1Char('.'));
     delete importDialog_;
     importDialog_ = new ImportDialog(path, document_.what(), document_.fileName(), read.entries,
                                      said.join(QLatin1Char('\n')), window());
     importDialog_->setAttribute(Qt::WA_DeleteOnClose);
     connect(importDialog_, &QObject::destroyed, this, [this] { importDialog_ = nullptr; });
-    connect(importDialog_, &QDialog::finished, this, [this, entries = read.entries](int choice) {
-        if (choice == ImportDialog::Append) {
-            document_.history().append(entries, tr("Import"), EntryHistory::Origin::Import);
-            document_.list()->scrollToBottom();
-        } else if (choice == ImportDialog::Replace) {
-            document_.history().replaceAll(entries, tr("Import"), -1, -1, EntryHistory::Origin::Import);
-        }
-    });
+    connect(importDialog_, &QDialog::finished, this,
+            [this, entries = read.entries, joined = read.joined](int choice) {
+                if (choice == ImportDialog::Append) {
+                    document_.history().append(entries, tr("Import"), EntryHistory::Origin::Import);
+                    document_.list()->scrollToBottom();
+                } else if (choice == ImportDialog::Replace) {
+                    document_.history().replaceAll(entries, tr("Import"), -1, -1,
+                                                   EntryHistory::Origin::Import);
+                } else {
+                    return;
+                }
+                // The dates the members joined wait, with the import, for the list's Save.
+                if (!ranks_.joined) return;
+                for (qsizetype i = 0; i < joined.size() && i < entries.size(); ++i) {
+                    if (joined[i].isValid()) ranks_.joined(AsListFileEntry(entries[i]), joined[i]);
+                }
+            });
     importDialog_->open();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDate>
 #include <QObject>
 #include <QStringList>
 #include <functional>
@@ -22,6 +23,8 @@ public:
     struct Ranks {
         std::function<QStringList()> tags;
         std::function<QString()> chosen;
+        // Told of each imported entry that came with the date the member joined.
+        std::function<void(const QString& entry, const QDate& joined)> joined;
     };
 
     ListExchange(ListDocument& document, Ranks ranks);

@@ -2,13 +2,23 @@
 
 namespace vl {
 
+namespace {
+
+// What is set later goes over what was set before; what it leaves out stays.
+void Merge(PendingDetails::Details& into, const PendingDetails::Details& d) {
+    if (d.joined) into.joined = d.joined;
+    if (d.notes) into.notes = d.notes;
+}
+
+}  // namespace
+
 void PendingDetails::set(qint64 id, const Details& details) {
-    byId_.insert(id, details);
+    Merge(byId_[id], details);
     emit changed();
 }
 
 void PendingDetails::setForEntry(const QString& entry, const Details& details) {
-    byEntry_.insert(entry, details);
+    Merge(byEntry_[entry], details);
     emit changed();
 }
 
@@ -36,7 +46,9 @@ QString PendingDetails::write(ClanHistory& history) {
     // did not make it into the saved list has nobody to give its details to.
     for (auto it = byEntry_.cbegin(); it != byEntry_.cend(); ++it) {
         for (qint64 id : history.membersWithEntry(it.key())) {
-            if (!all.contains(id)) all.insert(id, *it);
+            Details d = *it;
+            Merge(d, all.value(id));
+            all.insert(id, d);
         }
     }
     if (const QString why = history.setDetails(all); !why.isEmpty()) return why;

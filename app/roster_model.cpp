@@ -119,8 +119,8 @@ RosterModel::Shown RosterModel::detailsOf(int entryRow) const {
     const std::optional<ClanHistory::Details> d =
         s.id ? pending_->forMember(*s.id) : pending_->forEntry(source_.entries().at(entryRow));
     if (d) {
-        s.joined = d->joined;
-        s.notes = d->notes;
+        if (d->joined) s.joined = *d->joined;
+        if (d->notes) s.notes = *d->notes;
     }
     return s;
 }
@@ -231,13 +231,14 @@ bool RosterModel::setData(const QModelIndex& index, const QVariant& value, int r
         case Notes: {
             if (!pending_) return false;
             Shown s = detailsOf(entryRow);
-            ClanHistory::Details d{s.joined, s.notes};
+            ClanHistory::Details d;
             if (index.column() == MemberSince) {
+                if (value.toDate() == s.joined) return false;
                 d.joined = value.toDate();
             } else {
+                if (value.toString() == s.notes) return false;
                 d.notes = value.toString();
             }
-            if (d.joined == s.joined && d.notes == s.notes) return false;
             if (!s.id && (s.id = memberId(index.row()))) {
                 // From now on the row has details to show: the pending ones.
                 knownByEntry_[entry].append(int(known_.size()));

@@ -218,6 +218,14 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     resize(760, 520);
 
     connect(find_, &QLineEdit::textChanged, this, &RosterWindow::refilter);
+    // Enter in the find box goes on to the members it found, the first of them picked.
+    connect(find_, &QLineEdit::returnPressed, this, [this] {
+        if (model_->rowCount() == 0) return;
+        table_->setFocus(Qt::OtherFocusReason);
+        const QModelIndex first = model_->index(0, RosterModel::Name);
+        table_->selectionModel()->setCurrentIndex(
+            first, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    });
     connect(rank_, &QComboBox::currentIndexChanged, this, &RosterWindow::refilter);
     connect(showFormer_, &QCheckBox::toggled, this, &RosterWindow::showFormer);
     connect(model_, &QAbstractItemModel::modelReset, this, &RosterWindow::updateCount);

@@ -168,7 +168,7 @@ TEST(CsvExchange, WhatIsLeftOutIsNamed) {
          "[k] ,,\n",
          {"Name: Ann | Rank: [K]", "Name: Bob | Rank: Recruit", "Name: Cid | Rank: recruit",
           "Name: Dee | Rank: [k]"},
-         {"Joined", "Notes"},
+         {"Notes"},
          {"1 row without a name (line 3)", "1 row repeating a row above (line 5)"},
          {"Recruit (1)", "recruit (1)"},
          {}},
@@ -202,6 +202,25 @@ TEST(CsvExchange, WhatIsLeftOutIsNamed) {
     EXPECT_FALSE(wrong.ok);
     EXPECT_TRUE(wrong.error.contains("the columns of a member list (Name, Rank): import it into the members"))
         << wrong.error.toStdString();
+}
+
+// A spreadsheet's Joined column gives each member the date they joined, in the forms
+// spreadsheets write dates in; what is no date is said, and the member comes in all the same.
+TEST(CsvExchange, TheDateAMemberJoinedComesWithThem) {
+    const CsvImport r = ImportCsv(
+        "Name;Member since\nAnn;2024-02-29\nBob;1.3.2024\nCid;2024\nDee;\n"
+        "Eve;2023-11-05T20:15:00\nFay;someday\n",
+        ListKind::Members, "[P]");
+    ASSERT_TRUE(r.ok) << r.error.toStdString();
+    EXPECT_TRUE(r.unusedColumns.isEmpty());
+    ASSERT_EQ(r.entries.size(), 6);
+    const QList<QDate> expected = {
+        QDate(2024, 2, 29), QDate(2024, 3, 1), QDate(), QDate(), QDate(2023, 11, 5), QDate()};
+    EXPECT_EQ(r.joined, expected);
+    EXPECT_EQ(r.joinedNote, "2 dates joined could not be read (line 4, 7)");
+    // The clan-war list has no such column.
+    EXPECT_FALSE(
+        ImportCsv("Clan Name,Joined\nFoes,2024-01-01\n", ListKind::ClanWars).joined.value(0).isValid());
 }
 
 // A field of many megabytes comes in whole, without the reader copying it over and over.
@@ -276,8 +295,8 @@ TEST_F(ListExchangeTest, ExportThenImportReplacesAsOneUndoableStep) {
 }
 
 TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
-    QByteArray csv = "Name;Rank;Joined\r\n";
-    for (int i = 0; i < 12; ++i) csv += "\xC5\x81ukasz " + QByteArray::number(i) + ";[K];2024\r\n";
+    QByteArray csv = "Name;Rank;Level;Joined\r\n";
+    for (int i = 0; i < 12; ++i) csv += "\xC5\x81ukasz " + QByteArray::number(i) + ";[K];3;2024\r\n";
     ASSERT_TRUE(QDir(dir_.path()).mkdir("sheets"));
     chosen_ = dir_.filePath("sheets/sheet.csv");
     ASSERT_TRUE(WriteBytes(chosen_, csv));
@@ -293,7 +312,10 @@ TEST_F(ListExchangeTest, ImportPreviewShowsTheFirstTenAsStoredAndAppends) {
     EXPECT_EQ(dialog->previewList()->item(0)->text(), QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));
     EXPECT_EQ(dialog->findChildren<QLabel*>()[0]->text(),
               "12 entries will come in from " + QDir::toNativeSeparators(chosen_) + ".");
-    EXPECT_TRUE(dialog->findChildren<QLabel*>().last()->text().startsWith("Columns left out: Joined.\n"));
+    const QString said = dialog->findChildren<QLabel*>().last()->text();
+    EXPECT_TRUE(said.startsWith("Columns left out: Level.\n")) << said.toStdString();
+    EXPECT_TRUE(said.contains("12 dates joined could not be read (line 2, 3, 4, 5, 6, 7, 8, 9 and 4 more)."))
+        << said.toStdString();
     QTest::mouseClick(dialog->appendButton(), Qt::LeftButton);
     ASSERT_EQ(list->Items().size(), 13);
     EXPECT_EQ(list->Items()[1], QString::fromUtf8("Name: Łukasz 0 | Rank: [K]"));

@@ -14,6 +14,8 @@
 #include "app/clan_database.h"
 #include "app/clan_history.h"
 #include "app/history_window.h"
+#include "app/import_dialog.h"
+#include "app/list_exchange.h"
 #include "app/member_details.h"
 #include "app/roster_model.h"
 #include "app/roster_window.h"
@@ -269,6 +271,27 @@ TEST_F(RosterTable, FormerMembersAreListedAndBroughtBack) {
     EXPECT_EQ(events.front().kind, Kind::Rejoined);
     EXPECT_EQ(events.front().subject, "Dee");
     EXPECT_EQ(form_->clanHistory()->events(events.front().memberId).size(), 2u);  // left, back
+}
+
+// The date a spreadsheet says a member joined comes in with them, waits for the Save, and then
+// is theirs in the records.
+TEST_F(MainWindowHistory, AnImportsJoinedDatesAreKeptWithTheSave) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\n"));
+    ASSERT_TRUE(
+        WriteBytes(path("sheet.csv"), "Name,Rank,Joined\r\nAnn,[K],2021-06-01\r\nBob,[P],2024-02-29\r\n"));
+    frmMain& f = open();
+    showTab(1);
+    auto* exchange = ctl<ListBox>("lstMembers")->findChild<ListExchange*>();
+    ASSERT_TRUE(exchange->importFrom(path("sheet.csv")));
+    QTest::mouseClick(exchange->importDialog()->replaceButton(), Qt::LeftButton);
+    EXPECT_TRUE(f.isWindowModified());
+    const qint64 ann = f.clanHistory()->membersWithEntry("Name: Ann | Rank: [K]").value(0);
+    EXPECT_FALSE(f.clanHistory()->member(ann)->joined.isValid());
+    click("cmdSaveMembers");
+    EXPECT_EQ(f.clanHistory()->member(ann)->joined, QDate(2021, 6, 1));
+    const qint64 bob = f.clanHistory()->membersWithEntry("Name: Bob | Rank: [P]").value(0);
+    EXPECT_EQ(f.clanHistory()->member(bob)->joined, QDate(2024, 2, 29));
+    EXPECT_TRUE(f.pendingDetails()->isEmpty());
 }
 
 TEST_F(MainWindowHistory, TheHistoryWindowFiltersAndExports) {

@@ -158,18 +158,49 @@ EntryList::Difference EntryList::Compare(const EntryList& before, const EntryLis
     // Between them, an entry that only moved stands at the same place of the shared block.
     std::vector<char> keptB(size_t(endB - first), 0);
     std::vector<char> keptA(size_t(endA - first), 0);
+    // Most saves add, remove or change a few entries here and there: walking both versions side
+    // by side, a few steps of looking ahead find where they agree again.
+    constexpr qsizetype kLookAhead = 8;
+    for (qsizetype i = first, j = first; i < endB && j < endA;) {
+        if (same(before.spans_[size_t(i)], after.spans_[size_t(j)])) {
+            keptB[size_t(i - first)] = keptA[size_t(j - first)] = 1;
+            ++i, ++j;
+            continue;
+        }
+        qsizetype skipB = 0;
+        qsizetype skipA = 0;
+        for (qsizetype k = 1; k <= kLookAhead && !skipB && !skipA; ++k) {
+            if (i + k < endB && same(before.spans_[size_t(i + k)], after.spans_[size_t(j)])) {
+                skipB = k;
+            } else if (j + k < endA && same(before.spans_[size_t(i)], after.spans_[size_t(j + k)])) {
+                skipA = k;
+            }
+        }
+        if (skipB || skipA) {
+            i += skipB;
+            j += skipA;
+        } else {
+            ++i, ++j;  // both left for the passes below
+        }
+    }
     if (sameBlock) {
-        QHash<qint64, QList<qsizetype>> at;
+        // Sorted by where they lie, each looked up by halving: a hash of a million would cost
+        // more than the save it serves.
+        std::vector<std::pair<qint64, qsizetype>> at;
+        at.reserve(size_t(endB - first));
         for (qsizetype i = first; i < endB; ++i) {
             const Span& s = before.spans_[size_t(i)];
-            if (s.inBlock()) at[s.start].append(i);
+            if (s.inBlock() && !keptB[size_t(i - first)]) at.emplace_back(s.start, i);
         }
+        std::sort(at.begin(), at.end());
         for (qsizetype j = first; j < endA; ++j) {
             const Span& s = after.spans_[size_t(j)];
-            if (!s.inBlock()) continue;
-            const auto it = at.find(s.start);
-            if (it == at.end() || it->isEmpty()) continue;
-            keptB[size_t(it->takeFirst() - first)] = 1;
+            if (!s.inBlock() || keptA[size_t(j - first)]) continue;
+            auto it = std::lower_bound(at.begin(), at.end(), std::pair<qint64, qsizetype>(s.start, -1));
+            // Copies of one entry: the first of them not yet taken.
+            while (it != at.end() && it->first == s.start && keptB[size_t(it->second - first)]) ++it;
+            if (it == at.end() || it->first != s.start) continue;
+            keptB[size_t(it->second - first)] = 1;
             keptA[size_t(j - first)] = 1;
         }
     }
