@@ -331,7 +331,8 @@ QString ClanHistory::apply(ListKind list, const QStringList& removed, const QStr
     QSqlDatabase db = database_.database();
     if (!db.transaction()) return db.lastError().text();
     const QString at = now();
-    const QString today = clock_().toUTC().date().toString(Qt::ISODate);
+    // The day as the user counts days.
+    const QString today = clock_().toLocalTime().date().toString(Qt::ISODate);
     QString error;
     auto fail = [&](const Statement& s) {
         if (error.isEmpty()) error = s.error();

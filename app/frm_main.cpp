@@ -314,6 +314,10 @@ void frmMain::recordSaved(ListKind list, const ListDocument::SavedVersion& saved
     if (historyWindow_) historyWindow_->reload();
 }
 
+QWidget* frmMain::messageParent() {
+    return messageParent_ ? messageParent_.data() : static_cast<QWidget*>(this);
+}
+
 QString frmMain::takeHistoryNote() {
     return std::exchange(historyNote_, QString());
 }
@@ -713,7 +717,7 @@ void frmMain::cmdSaveMembers_Click() {
         confirmSave("Members", list);
     } else if (!list.ok) {
         prompts_.message(
-            this,
+            messageParent(),
             tr("Members could not be saved.\n\n%1\n\n%2")
                 .arg(list.error, tags.ok
                                      ? tr("The five rank tags were saved.")
@@ -721,7 +725,7 @@ void frmMain::cmdSaveMembers_Click() {
             tr("Not saved"));
     } else {
         prompts_.message(
-            this,
+            messageParent(),
             withHistoryNote(
                 tr("The member list was saved to %1, but the five rank tags could not be saved.\n\n%2")
                     .arg(kMembersFile, tags.error)),
@@ -750,7 +754,8 @@ void frmMain::reportSave(const QString& subject, const StoreResult& result) {
         confirmSave(subject, result);
         return;
     }
-    prompts_.message(this, tr("%1 could not be saved.\n\n%2").arg(subject, result.error), tr("Not saved"));
+    prompts_.message(messageParent(), tr("%1 could not be saved.\n\n%2").arg(subject, result.error),
+                     tr("Not saved"));
 }
 
 void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
@@ -762,7 +767,7 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
     }
     if (result.backup.state == BackupOutcome::State::Failed)
         text += tr("\n\nNo backup was kept of the version this save replaced: %1.").arg(result.backup.error);
-    prompts_.message(this, withHistoryNote(text), savedTitle());
+    prompts_.message(messageParent(), withHistoryNote(text), savedTitle());
 }
 
 void frmMain::cmdExit_Click() {

@@ -157,6 +157,8 @@ private:
     std::optional<StoreResult> saveClanWars();
     // What the user should know of the history after a save: empty when all went well.
     QString takeHistoryNote();
+    // Where a save's message shows: over the window the save was asked from.
+    QWidget* messageParent();
     // A message about a save, with that said at its end.
     QString withHistoryNote(QString text);
     // Another copy was started on these records: this window is the one the user wants.
@@ -262,6 +264,7 @@ private:
     QPointer<ShortcutsWindow> shortcutsWindow_;
     QPointer<QWidget> aboutBox_;
     QPointer<RosterWindow> rosterWindow_;
+    QPointer<QWidget> messageParent_;
     QPointer<HistoryWindow> historyWindow_;
     PendingDetails* pendingDetails_ = nullptr;
     // Where the user last left the window, as the settings store keeps it.

@@ -11,6 +11,7 @@
 #include <QMessageBox>
 #include <QMimeData>
 #include <QPlainTextEdit>
+#include <QScopedValueRollback>
 #include <QUrl>
 
 #include "app/frm_main.h"
@@ -174,10 +175,15 @@ void frmMain::buildViewMenu() {
 
 void frmMain::showRosterTable() {
     if (!rosterWindow_) {
-        rosterWindow_ =
-            new RosterWindow({*members_, [this] { return currentRankTags(); }, clanHistory_.get(),
-                              pendingDetails_, store_, prompts_, [this] { cmdSaveMembers_Click(); }},
-                             this);
+        rosterWindow_ = new RosterWindow({*members_, [this] { return currentRankTags(); }, clanHistory_.get(),
+                                          pendingDetails_, store_, prompts_,
+                                          [this] {
+                                              // Said over the table, which stays in front.
+                                              const QScopedValueRollback<QPointer<QWidget>> over(
+                                                  messageParent_, rosterWindow_.data());
+                                              cmdSaveMembers_Click();
+                                          }},
+                                         this);
         rosterWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(rosterWindow_, &RosterWindow::timelineRequested, this,
                 [this](qint64 id, const QString& name) { showHistory(id, name); });

@@ -225,7 +225,10 @@ HistoryWindow::HistoryWindow(ClanHistory& history, Prompts& prompts, const ClanS
     table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
     table_->horizontalHeader()->setStretchLastSection(true);
-    table_->setColumnWidth(When, 140);
+    // Wide enough for the longest time the locale writes.
+    table_->setColumnWidth(
+        When,
+        fontMetrics().horizontalAdvance(WhenText(QDateTime(QDate(2026, 12, 28), QTime(23, 59, 59)))) + 16);
     table_->setColumnWidth(What, 120);
     table_->setColumnWidth(Subject, 220);
     table_->setColumnWidth(Details, 160);

@@ -11,6 +11,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QPushButton>
+#include <QSortFilterProxyModel>
 #include <QStandardItemModel>
 #include <QStyledItemDelegate>
 #include <QTableView>
@@ -20,6 +21,7 @@
 #include "app/clan_store.h"
 #include "app/list_document.h"
 #include "app/list_entries.h"
+#include "app/list_find.h"
 #include "app/member_details.h"
 #include "app/prompts.h"
 #include "app/roster_model.h"
@@ -72,6 +74,32 @@ QTableView* MakeTable(QWidget* parent, const char* name) {
 }
 
 enum FormerColumn { FormerName, FormerRank, FormerJoined, FormerLeft, FormerNotes, FormerColumns };
+
+// Those who left, found as the members are: by name, a former name or the notes, case and
+// accents ignored.
+class FormerFilter : public QSortFilterProxyModel {
+public:
+    using QSortFilterProxyModel::QSortFilterProxyModel;
+    void setText(const QString& text) {
+        needle_ = FoldForFind(text.trimmed());
+        invalidateFilter();
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        if (needle_.isEmpty()) return true;
+        const QAbstractItemModel* m = sourceModel();
+        const QModelIndex name = m->index(row, FormerName, parent);
+        for (const QVariant& text :
+             {name.data(), name.data(Qt::ToolTipRole), m->index(row, FormerNotes, parent).data()}) {
+            if (FoldForFind(text.toString()).contains(needle_)) return true;
+        }
+        return false;
+    }
+
+private:
+    QByteArray needle_;
+};
 
 }  // namespace
 
@@ -128,7 +156,9 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     former_->setHorizontalHeaderLabels(
         {tr("Name"), tr("Last rank"), tr("Member since"), tr("Left on"), tr("Notes")});
     formerTable_ = MakeTable(this, "rosterFormerTable");
-    formerTable_->setModel(former_);
+    formerFilter_ = new FormerFilter(this);
+    formerFilter_->setSourceModel(former_);
+    formerTable_->setModel(formerFilter_);
     formerTable_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     formerTable_->setSortingEnabled(true);
     formerTable_->setColumnWidth(FormerName, 200);
@@ -304,6 +334,7 @@ void RosterWindow::fillRanks() {
 }
 
 void RosterWindow::refilter() {
+    static_cast<FormerFilter*>(formerFilter_)->setText(find_->text());
     model_->setFilter(find_->text(),
                       rank_->currentData().isValid() ? rank_->currentData().toInt() : RosterModel::kAnyRank);
     updateCount();
@@ -311,8 +342,11 @@ void RosterWindow::refilter() {
 
 void RosterWindow::updateCount() {
     if (showFormer_->isChecked()) {
-        const int n = former_->rowCount();
-        count_->setText(n == 1 ? tr("1 former member") : tr("%1 former members").arg(QLocale().toString(n)));
+        const int all = former_->rowCount();
+        const int shown = formerFilter_->rowCount();
+        const QString former =
+            all == 1 ? tr("1 former member") : tr("%1 former members").arg(QLocale().toString(all));
+        count_->setText(shown == all ? former : tr("%1 of %2").arg(QLocale().toString(shown), former));
         return;
     }
     const int shown = model_->rowCount();
@@ -386,7 +420,7 @@ void RosterWindow::showTimeline() {
     if (showFormer_->isChecked()) {
         const QModelIndex i = formerTable_->currentIndex();
         if (!i.isValid()) return;
-        const QModelIndex nameCell = former_->index(i.row(), FormerName);
+        const QModelIndex nameCell = formerFilter_->index(i.row(), FormerName);
         emit timelineRequested(nameCell.data(Qt::UserRole).toLongLong(), nameCell.data().toString());
         return;
     }
@@ -423,7 +457,6 @@ void RosterWindow::showFormer(bool former) {
     if (former) fillFormer();
     table_->setVisible(!former);
     formerTable_->setVisible(former);
-    find_->setEnabled(!former);
     rank_->setEnabled(!former);
     updateCount();
     updateCommands();

@@ -10,6 +10,7 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class QSortFilterProxyModel;
 class QStandardItemModel;
 class QTableView;
 
@@ -54,7 +55,7 @@ public:
     // The list rows of the members selected, in list order.
     QList<int> selectedEntryRows() const;
     void selectEntryRows(const QList<int>& rows);
-    // Shows the members who left instead of those in the list.
+    // Shows the members who left instead of those in the list; the find box finds among them.
     void showFormer(bool former);
     // The rank boxes' tags changed.
     void ranksChanged();
@@ -88,6 +89,7 @@ private:
     std::function<void()> save_;
     RosterModel* model_ = nullptr;
     QStandardItemModel* former_ = nullptr;
+    QSortFilterProxyModel* formerFilter_ = nullptr;
     QTableView* table_ = nullptr;
     QTableView* formerTable_ = nullptr;
     QLineEdit* find_ = nullptr;

@@ -236,6 +236,19 @@ TEST_F(RosterTable, DetailsWaitForTheSaveAndTheHistoryFollowsAMemberThroughARena
     EXPECT_EQ(saved->notes, "Leads the raids");
     EXPECT_EQ(saved->formerNames, QStringList{"Cid"});
     EXPECT_TRUE(form_->pendingDetails()->isEmpty());
+    // The table shows what the records now hold.
+    const int row = roster_->model()->viewRow(2);
+    EXPECT_EQ(table_->model()->index(row, RosterModel::Notes).data().toString(), "Leads the raids");
+    EXPECT_EQ(table_->model()->index(row, RosterModel::LastRankChange).data().toString(),
+              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+
+    // A member added and saved is one since today.
+    form_->memberList()->history().append({"Name: Eve | Rank: [R]"}, "Add");
+    key(Qt::Key_S, Qt::ControlModifier);
+    const int eve = roster_->model()->viewRow(4);
+    EXPECT_EQ(table_->model()->index(eve, RosterModel::MemberSince).data().toString(),
+              QLocale().toString(QDate::currentDate(), QLocale::ShortFormat));
+    table_->setCurrentIndex(table_->model()->index(row, RosterModel::Name));
 
     // Her timeline, from the table's key, holds the rename and the promotion.
     key(Qt::Key_I, Qt::ControlModifier);
@@ -260,6 +273,15 @@ TEST_F(RosterTable, FormerMembersAreListedAndBroughtBack) {
     ASSERT_EQ(formerTable->model()->rowCount(), 1);
     EXPECT_EQ(formerTable->model()->index(0, 0).data().toString(), "Dee");
     EXPECT_EQ(count(), "1 former member");
+    // Found as the members are.
+    auto* find = roster_->findChild<QLineEdit*>("rosterFind");
+    QTest::keyClicks(find, "zed");
+    EXPECT_EQ(formerTable->model()->rowCount(), 0);
+    EXPECT_EQ(count(), "0 of 1 former member");
+    find->clear();
+    QTest::keyClicks(find, "DEE");
+    EXPECT_EQ(formerTable->model()->rowCount(), 1);
+    find->clear();
     formerTable->setFocus();
     formerTable->selectRow(0);
     roster_->command("bringBack")->trigger();
