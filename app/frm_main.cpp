@@ -352,6 +352,7 @@ UnsavedWork frmMain::unsavedWork() const {
     if (u.memberList) work.members = members_->entries();
     if (u.clanWars) work.clanWars = clanWars_->entries();
     if (u.notes) work.notes = txtNotes->Text();
+    if (!pendingDetails_->isEmpty()) work.memberDetails = pendingDetails_->encode();
     return work;
 }
 
@@ -374,6 +375,7 @@ UnsavedWork frmMain::stillUnsaved(UnsavedWork work) const {
     if (work.members && *work.members == members_->entries()) work.members.reset();
     if (work.clanWars && *work.clanWars == clanWars_->entries()) work.clanWars.reset();
     if (work.notes == txtNotes->Text()) work.notes.reset();
+    if (work.memberDetails && *work.memberDetails == pendingDetails_->encode()) work.memberDetails.reset();
     return work;
 }
 
@@ -384,7 +386,7 @@ void frmMain::offerRecovery() {
     groups.clanName = work.clanName.has_value();
     groups.clanTag = work.clanTag.has_value();
     groups.rankTags = work.rankTags.has_value();
-    groups.memberList = work.members.has_value();
+    groups.memberList = work.members.has_value() || work.memberDetails.has_value();
     groups.clanWars = work.clanWars.has_value();
     groups.notes = work.notes.has_value();
     const QString text = tr("Recover the changes not saved when Vorlund last closed?") +
@@ -414,6 +416,7 @@ void frmMain::applyRecovered(const UnsavedWork& work) {
     if (work.members) members_->replaceAll(*work.members, tr("Recover"), EntryHistory::Origin::Recover);
     if (work.clanWars) clanWars_->replaceAll(*work.clanWars, tr("Recover"), EntryHistory::Origin::Recover);
     if (work.notes) txtNotes->ReplaceAll(*work.notes);
+    if (work.memberDetails) pendingDetails_->decode(*work.memberDetails);
 }
 
 void frmMain::endSession() {

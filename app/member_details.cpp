@@ -1,5 +1,8 @@
 #include "member_details.h"
 
+#include <QJsonDocument>
+#include <QJsonObject>
+
 namespace vl {
 
 namespace {
@@ -37,6 +40,52 @@ void PendingDetails::clear() {
     byId_.clear();
     byEntry_.clear();
     emit changed();
+}
+
+namespace {
+
+QJsonObject Encoded(const PendingDetails::Details& d) {
+    QJsonObject o;
+    // A date cleared is kept as null, a date not set not at all.
+    if (d.joined)
+        o.insert("joined", d.joined->isValid() ? QJsonValue(d.joined->toString(Qt::ISODate)) : QJsonValue());
+    if (d.notes) o.insert("notes", *d.notes);
+    return o;
+}
+
+PendingDetails::Details Decoded(const QJsonObject& o) {
+    PendingDetails::Details d;
+    if (o.contains("joined")) d.joined = QDate::fromString(o.value("joined").toString(), Qt::ISODate);
+    if (o.contains("notes")) d.notes = o.value("notes").toString();
+    return d;
+}
+
+}  // namespace
+
+QByteArray PendingDetails::encode() const {
+    QJsonObject byId;
+    for (auto it = byId_.cbegin(); it != byId_.cend(); ++it)
+        byId.insert(QString::number(it.key()), Encoded(*it));
+    QJsonObject byEntry;
+    for (auto it = byEntry_.cbegin(); it != byEntry_.cend(); ++it) byEntry.insert(it.key(), Encoded(*it));
+    return QJsonDocument(QJsonObject{{"members", byId}, {"entries", byEntry}}).toJson(QJsonDocument::Compact);
+}
+
+bool PendingDetails::decode(const QByteArray& bytes) {
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError || !doc.isObject()) return false;
+    const QJsonObject members = doc.object().value("members").toObject();
+    for (auto it = members.begin(); it != members.end(); ++it) {
+        bool number = false;
+        const qint64 id = it.key().toLongLong(&number);
+        if (number) Merge(byId_[id], Decoded(it.value().toObject()));
+    }
+    const QJsonObject entries = doc.object().value("entries").toObject();
+    for (auto it = entries.begin(); it != entries.end(); ++it)
+        Merge(byEntry_[it.key()], Decoded(it.value().toObject()));
+    emit changed();
+    return true;
 }
 
 QString PendingDetails::write(ClanHistory& history) {

@@ -27,6 +27,10 @@ public:
     bool isEmpty() const { return byId_.isEmpty() && byEntry_.isEmpty(); }
     void clear();
 
+    // As the recovery file keeps them, and back; false for bytes that are no such thing.
+    QByteArray encode() const;
+    bool decode(const QByteArray& bytes);
+
     // Writes them to the records. Empty, or why not; what could not be written stays pending.
     QString write(ClanHistory& history);
 

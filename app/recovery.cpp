@@ -37,7 +37,7 @@ void AppendGroup(QByteArray& out, QByteArrayView name, QByteArrayView bytes) {
 }  // namespace
 
 bool UnsavedWork::isEmpty() const {
-    return !clanName && !clanTag && !rankTags && !members && !clanWars && !notes;
+    return !clanName && !clanTag && !rankTags && !members && !clanWars && !notes && !memberDetails;
 }
 
 QByteArray EncodeUnsavedWork(const UnsavedWork& work) {
@@ -51,6 +51,7 @@ QByteArray EncodeUnsavedWork(const UnsavedWork& work) {
     if (work.members) AppendGroup(out, "members", ListBytes(*work.members));
     if (work.clanWars) AppendGroup(out, "clan-wars", ListBytes(*work.clanWars));
     if (work.notes) AppendGroup(out, "notes", work.notes->toUtf8());
+    if (work.memberDetails) AppendGroup(out, "member-details", *work.memberDetails);
     AppendGroup(out, kEnd, {});
     return out;
 }
@@ -94,6 +95,8 @@ std::optional<UnsavedWork> DecodeUnsavedWork(const QByteArray& bytes) {
             work.clanWars = ParseListFile(value);
         } else if (name == "notes") {
             work.notes = QString::fromUtf8(value);
+        } else if (name == "member-details") {
+            work.memberDetails = value;
         }
     }
     return std::nullopt;  // cut short before its end

@@ -19,6 +19,8 @@ struct UnsavedWork {
     std::optional<EntryList> members;
     std::optional<EntryList> clanWars;
     std::optional<QString> notes;
+    // Members' details set in the roster table, as PendingDetails encodes them.
+    std::optional<QByteArray> memberDetails;
 
     bool isEmpty() const;
     bool operator==(const UnsavedWork&) const = default;

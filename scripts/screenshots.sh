@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the render tool's catalogue of every style and fill mode,
-# and the real program in a private X server (the splash, each tab, a button under the pointer
-# with its tooltip, the about window). Writes them into docs/.
+# and the real program in a private X server (the splash, each tab, the roster table and the
+# clan's history, a button under the pointer with its tooltip, the about window). Writes them
+# into docs/.
 #   scripts/screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -83,6 +84,31 @@ for i in "${!tabs[@]}"; do
     sleep 0.3
     import -window "$main" "$out/tab-${tabs[$i]}.png"
 done
+
+# The roster table and the clan's history, after a few changes saved from the table.
+xdotool key ctrl+t
+roster=$(window '^Roster$')
+sleep 0.5
+pick() {
+    xdotool key ctrl+f ctrl+a BackSpace
+    [ -n "$1" ] && xdotool type --delay 10 "$1" && xdotool key Return
+    sleep 0.3
+}
+pick cid; xdotool key ctrl+2
+pick dee; xdotool key F2 ctrl+a; xdotool type --delay 10 "Deirdre"; xdotool key Return
+pick eve; xdotool key Right Right Right Right F2
+xdotool type --delay 10 "Came over from Red Dawn"; xdotool key Return
+pick bjorn; xdotool key Delete
+xdotool key ctrl+s
+window '^Saved$' >/dev/null
+xdotool key Return
+pick ""
+sleep 0.3
+import -window "$roster" "$out/roster.png"
+xdotool key --window "$main" ctrl+shift+h
+history=$(window '^Clan History$')
+sleep 0.5
+import -window "$history" "$out/history.png"
 kill "$app_pid"
 app_pid=""
 

@@ -184,6 +184,10 @@ TEST_F(MainWindowFaults, SecondCopySaysAnotherIsRunningAndStillShowsTheRecords) 
     EXPECT_EQ(messages_[0].title, "Already running");
     EXPECT_TRUE(Contains(messages_[0], "Another copy of Vorlund")) << messages_[0].text.toStdString();
     EXPECT_EQ(second.control<ListBox>("lstMembers")->Items(), QStringList{"Name: A | Rank: "});
+    // One writer of the clan database: the copy holding the folder.
+    EXPECT_NE(form_->database(), nullptr);
+    EXPECT_EQ(second.database(), nullptr);
+    EXPECT_FALSE(second.command("history")->isEnabled());
 }
 
 TEST_F(MainWindowFaults, UneditedNotesAreSavedExactlyAsRead) {

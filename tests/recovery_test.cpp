@@ -4,8 +4,10 @@
 
 #include <QFile>
 
+#include "app/clan_history.h"
 #include "app/list_document.h"
 #include "app/list_history.h"
+#include "app/member_details.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -19,6 +21,7 @@ TEST(UnsavedWorkFile, EveryGroupComesBackAsItWasAndACutFileIsNeverTakenForAWhole
     all.members = EntryList(QStringList{"Name: Dvořák | Rank: [L]", "", "Name: &#65; | Rank: ", "a\nb"});
     all.clanWars = EntryList();
     all.notes = QStringLiteral("War on friday\r\nend 0\n\nbring potions €");
+    all.memberDetails = QByteArray("{\"members\":{\"3\":{\"notes\":\"end 0\\n\"}}}");
     UnsavedWork notesOnly;
     notesOnly.notes = QString();
     for (const UnsavedWork& work : {all, notesOnly, UnsavedWork{}}) {
@@ -194,6 +197,34 @@ TEST_F(Recovery, TheEndOfTheSessionKeepsTheWorkWithoutAsking) {
     openKeeping();
     QTRY_COMPARE(prompts_.offers.size(), 1u);
     EXPECT_EQ(ctl<TextBox>("txtClanName")->Text(), "Night Owls");
+}
+
+// Notes typed into the roster table go to the recovery file with the rest, and come back as
+// unsaved details that the member list's Save writes.
+TEST_F(Recovery, MembersDetailsAreKeptAndOfferedBack) {
+    frmMain& f = openKeeping();
+    ASSERT_NE(f.clanHistory(), nullptr);
+    const qint64 ann = f.clanHistory()->membersWithEntry("Name: Ann | Rank: [L]").value(0);
+    ASSERT_GT(ann, 0);
+    f.pendingDetails()->set(ann, {QDate(2020, 5, 17), QStringLiteral("Leads the raids 🔥")});
+    EXPECT_TRUE(f.isWindowModified());
+    f.endSession();
+    form_.reset();
+
+    answer_ = true;
+    frmMain& again = openKeeping();
+    QTRY_COMPARE(prompts_.offers.size(), 1u);
+    EXPECT_TRUE(prompts_.offers[0].text.contains("the member list")) << prompts_.offers[0].text.toStdString();
+    const std::optional<PendingDetails::Details> back = again.pendingDetails()->forMember(ann);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->joined, QDate(2020, 5, 17));
+    EXPECT_EQ(back->notes, QStringLiteral("Leads the raids 🔥"));
+    EXPECT_TRUE(again.isWindowModified());
+    showTab(1);
+    click("cmdSaveMembers");
+    EXPECT_EQ(again.clanHistory()->member(ann)->notes, QStringLiteral("Leads the raids 🔥"));
+    EXPECT_FALSE(again.isWindowModified());
+    QTRY_VERIFY(!QFile::exists(recoveryFile()));
 }
 
 // The work of a copy that holds the folder is not another copy's to offer or to replace; a
