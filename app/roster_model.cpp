@@ -2,6 +2,7 @@
 
 #include <QLocale>
 #include <algorithm>
+#include <cstring>
 #include <limits>
 #include <numeric>
 
@@ -22,6 +23,54 @@ struct Parsed {
 Parsed Parse(const QString& entry, const QStringList& tags) {
     if (const std::optional<MemberEntry> m = ParseMemberEntry(entry, tags)) return {m->name, m->rank};
     return {entry, QString()};
+}
+
+// Sorts rows by their keys as bytes, ties in list order. Each row is first known by a number
+// made of eight bytes of its key, past the bytes every key starts with, so that most of the
+// comparisons a million rows need are of two numbers, not of two texts far apart in memory.
+void SortByText(std::vector<int>& order, const std::vector<QByteArray>& keys, bool descending) {
+    if (order.empty()) return;
+    const QByteArray& first = keys[size_t(order.front())];
+    qsizetype common = first.size();
+    for (int row : order) {
+        const QByteArray& k = keys[size_t(row)];
+        const qsizetype most = std::min(common, k.size());
+        qsizetype i = 0;
+        while (i < most && k[i] == first[i]) ++i;
+        common = i;
+        if (common == 0) break;
+    }
+    struct Item {
+        quint64 head;
+        int row;
+    };
+    std::vector<Item> items;
+    items.reserve(order.size());
+    for (int row : order) {
+        const QByteArray& k = keys[size_t(row)];
+        quint64 head = 0;
+        for (qsizetype b = 0; b < 8; ++b) {
+            head <<= 8;
+            if (common + b < k.size()) head |= quint8(k[common + b]);
+        }
+        items.push_back({head, row});
+    }
+    const qsizetype rest = common + 8;
+    auto tail = [&](int row) {
+        const QByteArray& k = keys[size_t(row)];
+        return k.size() > rest ? QByteArrayView(k).sliced(rest) : QByteArrayView();
+    };
+    std::sort(items.begin(), items.end(), [&](const Item& a, const Item& b) {
+        if (a.head != b.head) return descending ? b.head < a.head : a.head < b.head;
+        const QByteArrayView ta = tail(a.row);
+        const QByteArrayView tb = tail(b.row);
+        const size_t both = size_t(std::min(ta.size(), tb.size()));
+        int c = both ? std::memcmp(ta.data(), tb.data(), both) : 0;
+        if (c == 0) c = ta.size() < tb.size() ? -1 : ta.size() > tb.size() ? 1 : 0;
+        if (c != 0) return descending ? c > 0 : c < 0;
+        return a.row < b.row;
+    });
+    for (size_t i = 0; i < items.size(); ++i) order[i] = items[i].row;
 }
 
 }  // namespace
@@ -358,23 +407,21 @@ void RosterModel::rebuild() {
     };
     switch (sortColumn_) {
         case Name:
-        case Notes: {
+        case Notes:
+        case Rank: {
             std::vector<QByteArray> keys(static_cast<size_t>(n));
             for (int row : order_) {
-                keys[size_t(row)] = sortColumn_ == Name ? FoldForFind(Parse(entries.at(row), tags).name)
-                                                        : FoldForFind(detailsOf(row).notes);
-            }
-            sortBy(keys);
-            break;
-        }
-        case Rank: {
-            // In the order of the rank boxes, then by name.
-            std::vector<std::pair<int, QByteArray>> keys(static_cast<size_t>(n));
-            for (int row : order_) {
+                if (sortColumn_ == Notes) {
+                    keys[size_t(row)] = FoldForFind(detailsOf(row).notes);
+                    continue;
+                }
                 const QString entry = entries.at(row);
-                keys[size_t(row)] = {RankPosition(entry, tags), FoldForFind(Parse(entry, tags).name)};
+                QByteArray& key = keys[size_t(row)];
+                // By rank: in the order of the rank boxes, then by name.
+                if (sortColumn_ == Rank) key.append(char(RankPosition(entry, tags) + 1));
+                key.append(FoldForFind(Parse(entry, tags).name));
             }
-            sortBy(keys);
+            SortByText(order_, keys, descending);
             break;
         }
         case MemberSince:

@@ -86,9 +86,11 @@ for i in "${!tabs[@]}"; do
 done
 
 # The roster table and the clan's history, after a few changes saved from the table.
+xdotool windowfocus --sync "$main"
 xdotool key ctrl+t
 roster=$(window '^Roster$')
 sleep 0.5
+xdotool windowfocus --sync "$roster"
 pick() {
     xdotool key ctrl+f ctrl+a BackSpace
     [ -n "$1" ] && xdotool type --delay 10 "$1" && xdotool key Return
@@ -102,10 +104,14 @@ pick bjorn; xdotool key Delete
 xdotool key ctrl+s
 window '^Saved$' >/dev/null
 xdotool key Return
+sleep 0.3
+# Without a window manager the focus goes back by hand.
+xdotool windowfocus --sync "$roster"
 pick ""
 sleep 0.3
 import -window "$roster" "$out/roster.png"
-xdotool key --window "$main" ctrl+shift+h
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+shift+h
 history=$(window '^Clan History$')
 sleep 0.5
 import -window "$history" "$out/history.png"

@@ -19,6 +19,7 @@
 #include "app/member_details.h"
 #include "app/roster_model.h"
 #include "app/roster_window.h"
+#include "entry_list_model.h"
 #include "main_window_fixture.h"
 
 namespace vl {
@@ -84,6 +85,26 @@ TEST_F(MainWindowHistory, SavesAreRecordedAndARecordingThatFailedIsCaughtUpAtThe
     EXPECT_TRUE(messages_.empty());
     EXPECT_EQ(Events(again),
               (std::vector<Seen>{{Kind::Joined, "Cid", How::Add}, {Kind::Left, "Ann", How::FoundAtStart}}));
+}
+
+// Sorting compares names as the find folds them, long shared beginnings and all; names alike
+// keep their list order whichever way.
+TEST(RosterModelSort, ByNameWithSharedBeginningsAndTies) {
+    EntryListModel list(QStringList{"Name: Member 0000002 | Rank: x", "Name: member 0000001 | Rank: x",
+                                    "Name: Member 000000 | Rank: x", "Name: MEMBER 0000001 | Rank: x",
+                                    "Name: Member 00000011 | Rank: x", "loose line"});
+    EntryHistory history(list);
+    RosterModel model(
+        history, [] { return QStringList(); }, nullptr, nullptr);
+    auto rows = [&] {
+        QList<int> out;
+        for (int r = 0; r < model.rowCount(); ++r) out.append(model.entryRow(r));
+        return out;
+    };
+    model.sort(RosterModel::Name, Qt::AscendingOrder);
+    EXPECT_EQ(rows(), (QList<int>{5, 2, 1, 3, 4, 0}));
+    model.sort(RosterModel::Name, Qt::DescendingOrder);
+    EXPECT_EQ(rows(), (QList<int>{0, 4, 1, 3, 2, 5}));
 }
 
 // The roster table over a saved roster of four, opened from the main window's keys.
