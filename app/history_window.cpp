@@ -20,6 +20,7 @@
 #include "app/csv_exchange.h"
 #include "app/list_find.h"
 #include "app/prompts.h"
+#include "app/record_table.h"
 #include "safe_file.h"
 
 namespace vl {
@@ -213,18 +214,9 @@ HistoryWindow::HistoryWindow(ClanHistory& history, Prompts& prompts, const ClanS
     timeline_->hide();
 
     model_ = new Model(events_, this);
-    table_ = new QTableView(this);
-    table_->setObjectName(QStringLiteral("historyTable"));
+    table_ = MakeRecordTable(this, "historyTable");
     table_->setModel(model_);
-    table_->setSelectionBehavior(QAbstractItemView::SelectRows);
     table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    table_->setAlternatingRowColors(true);
-    table_->setWordWrap(false);
-    table_->verticalHeader()->hide();
-    // One height for every row: a long history scrolls without measuring each.
-    table_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table_->verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 6);
-    table_->horizontalHeader()->setStretchLastSection(true);
     // Wide enough for the longest time the locale writes.
     table_->setColumnWidth(
         When,

@@ -24,6 +24,7 @@
 #include "app/list_find.h"
 #include "app/member_details.h"
 #include "app/prompts.h"
+#include "app/record_table.h"
 #include "app/roster_model.h"
 
 namespace vl {
@@ -56,22 +57,6 @@ public:
 private:
     std::function<QStringList()> tags_;
 };
-
-QTableView* MakeTable(QWidget* parent, const char* name) {
-    auto* table = new QTableView(parent);
-    table->setObjectName(QLatin1String(name));
-    table->setSelectionBehavior(QAbstractItemView::SelectRows);
-    table->setSelectionMode(QAbstractItemView::ExtendedSelection);
-    table->setAlternatingRowColors(true);
-    table->setWordWrap(false);
-    table->verticalHeader()->hide();
-    // One height for every row: a roster of any size scrolls without measuring each.
-    table->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    table->verticalHeader()->setDefaultSectionSize(table->fontMetrics().height() + 6);
-    table->horizontalHeader()->setStretchLastSection(true);
-    table->horizontalHeader()->setHighlightSections(false);
-    return table;
-}
 
 enum FormerColumn { FormerName, FormerRank, FormerJoined, FormerLeft, FormerNotes, FormerColumns };
 
@@ -136,7 +121,7 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     filters->addWidget(showFormer_);
 
     model_ = new RosterModel(members_.history(), rankTags_, history_, pending_, this);
-    table_ = MakeTable(this, "rosterTable");
+    table_ = MakeRecordTable(this, "rosterTable");
     table_->setModel(model_);
     // In the list's own order until a header is clicked.
     table_->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
@@ -155,7 +140,7 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     former_ = new QStandardItemModel(0, FormerColumns, this);
     former_->setHorizontalHeaderLabels(
         {tr("Name"), tr("Last rank"), tr("Member since"), tr("Left on"), tr("Notes")});
-    formerTable_ = MakeTable(this, "rosterFormerTable");
+    formerTable_ = MakeRecordTable(this, "rosterFormerTable");
     formerFilter_ = new FormerFilter(this);
     formerFilter_->setSourceModel(former_);
     formerTable_->setModel(formerFilter_);

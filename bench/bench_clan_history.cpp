@@ -81,17 +81,21 @@ void BM_SaveWithoutHistory(benchmark::State& state) {
     }
 }
 
-void BM_SaveWithHistory(benchmark::State& state) {
+// Saves and records one changed roster after another; `timeSave` false leaves the save out of
+// the time, for the share of it the recording is.
+void SaveAndRecord(benchmark::State& state, bool timeSave, int first) {
     Clan& c = TheClan();
     vl::ListDocument::SavedVersion version;
     version.before = c.loaded.entries;
     version.beforeStamp = c.loaded.stamp;
-    int n = 0;
+    int n = first;
     for (auto _ : state) {
+        if (!timeSave) state.PauseTiming();
         version.after = Changed(version.before, ++n);
         const vl::StoreResult saved = c.store.SaveListEntries(vl::kMembersFile, version.after);
         if (!saved.ok) state.SkipWithError("save failed");
         version.afterStamp = saved.stamp;
+        if (!timeSave) state.ResumeTiming();
         if (!c.history.recordSave(vl::ListKind::Members, version, kTags).isEmpty())
             state.SkipWithError("not recorded");
         version.before = version.after;
@@ -101,26 +105,12 @@ void BM_SaveWithHistory(benchmark::State& state) {
     c.loaded.stamp = version.beforeStamp;
 }
 
-// Recording alone, for the share of the save it is.
+void BM_SaveWithHistory(benchmark::State& state) {
+    SaveAndRecord(state, true, 0);
+}
+
 void BM_RecordOnly(benchmark::State& state) {
-    Clan& c = TheClan();
-    vl::ListDocument::SavedVersion version;
-    version.before = c.loaded.entries;
-    version.beforeStamp = c.loaded.stamp;
-    int n = 1000;
-    for (auto _ : state) {
-        state.PauseTiming();
-        version.after = Changed(version.before, ++n);
-        const vl::StoreResult saved = c.store.SaveListEntries(vl::kMembersFile, version.after);
-        version.afterStamp = saved.stamp;
-        state.ResumeTiming();
-        if (!c.history.recordSave(vl::ListKind::Members, version, kTags).isEmpty())
-            state.SkipWithError("not recorded");
-        version.before = version.after;
-        version.beforeStamp = version.afterStamp;
-    }
-    c.loaded.entries = version.before;
-    c.loaded.stamp = version.beforeStamp;
+    SaveAndRecord(state, false, 1000);
 }
 
 void BM_CatchUpUnchanged(benchmark::State& state) {
