@@ -226,7 +226,7 @@ QString ClanHistory::catchUp(ListKind list, const EntryList& entries, const File
     if (!error_.isEmpty()) return error_;
     const QString version = VersionOf(stamp);
     if (known && !version.isEmpty() && *known == version) return {};
-    if (!known) return takeAsItStands(list, entries, stamp, rankTags);
+    if (!known && knownEntries(list).isEmpty()) return takeAsItStands(list, entries, stamp, rankTags);
     const EntryList::Difference d = EntryList::Compare(EntryList(knownEntries(list)), entries);
     return apply(list, d.removed, d.added, rankTags, {}, How::FoundAtStart, stamp);
 }
@@ -237,11 +237,14 @@ QString ClanHistory::recordSave(ListKind list, const ListDocument::SavedVersion&
     error_.clear();
     const std::optional<QString> known = knownVersion(list);
     if (!error_.isEmpty()) return error_;
-    if (!known) return takeAsItStands(list, saved.after, saved.afterStamp, rankTags);
+    // Nothing seen yet: the list as the save left it is where the history starts. (A database
+    // that holds members but no version of the list compares with them, below.)
+    if (!known && knownEntries(list).isEmpty())
+        return takeAsItStands(list, saved.after, saved.afterStamp, rankTags);
     // The version the save replaced is the one the database follows: only what the window holds
     // needs comparing. Otherwise the database missed a change, and its own entries are compared.
     const QString before = VersionOf(saved.beforeStamp);
-    if (saved.beforeKnown && !before.isEmpty() && *known == before) {
+    if (known && saved.beforeKnown && !before.isEmpty() && *known == before) {
         const EntryList::Difference d = EntryList::Compare(saved.before, saved.after);
         return apply(list, d.removed, d.added, rankTags, saved.provenance, std::nullopt, saved.afterStamp);
     }

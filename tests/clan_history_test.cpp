@@ -204,6 +204,13 @@ TEST_F(ClanHistoryTest, TheStartRecordsWhatChangedWithoutTheProgram) {
     // And the database follows the file from then on.
     ASSERT_EQ(history_.catchUp(ListKind::Members, roster.entries(), roster.stamp(), kTags), "");
     EXPECT_TRUE(newEvents().empty());
+
+    // Members but no version of the list (its record lost): compared, never taken in twice.
+    QSqlQuery q(db_.database());
+    ASSERT_TRUE(q.exec("DELETE FROM known_lists"));
+    ASSERT_EQ(history_.catchUp(ListKind::Members, roster.entries(), roster.stamp(), kTags), "");
+    EXPECT_TRUE(newEvents().empty());
+    EXPECT_EQ(history_.members().size(), 4u);
 }
 
 TEST_F(ClanHistoryTest, ClanWarsAddedAndRemoved) {
