@@ -200,6 +200,15 @@ TEST_F(RosterTable, SortsFiltersAndChangesTheListThroughItsHistory) {
     QTest::keyClicks(find, "AN");
     EXPECT_EQ(shown(), QStringList{"Ann [K]"});
     EXPECT_EQ(count(), "1 of 4 members");
+    // Keys typed in the find box are the box's own: Delete takes a letter, not a member.
+    table_->selectRow(0);
+    find->setFocus();
+    QTest::keyClick(find, Qt::Key_Home);
+    QTest::keyClick(find, Qt::Key_Delete);
+    EXPECT_EQ(find->text(), "N");
+    QTest::keyClick(find, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(find->text(), "AN");
+    EXPECT_EQ(items("lstMembers").size(), 4);
     find->clear();
     auto* rank = roster_->findChild<QComboBox*>("rosterRank");
     rank->setCurrentIndex(rank->findText("[P]"));
