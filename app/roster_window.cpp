@@ -17,6 +17,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "app/chat_copy_dialog.h"
 #include "app/clan_history.h"
 #include "app/clan_store.h"
 #include "app/list_document.h"
@@ -167,6 +168,9 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     QAction* timeline =
         addCommand(QStringLiteral("timeline"), tr("&Timeline"), {QKeySequence(Qt::CTRL | Qt::Key_I)});
     connect(timeline, &QAction::triggered, this, &RosterWindow::showTimeline);
+    QAction* chat = addCommand(QStringLiteral("copyForChat"), tr("Copy for &Chat…"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
+    connect(chat, &QAction::triggered, this, &RosterWindow::copyForChat);
     QAction* bring = addCommand(QStringLiteral("bringBack"), tr("&Bring Back"), {});
     connect(bring, &QAction::triggered, this, &RosterWindow::bringBack);
     QAction* find =
@@ -196,6 +200,8 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     menu->addSeparator();
     menu->addAction(timeline);
     menu->addAction(bring);
+    menu->addSeparator();
+    menu->addAction(chat);
     for (QTableView* t : {table_, formerTable_}) {
         t->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(t, &QWidget::customContextMenuRequested, this,
@@ -419,6 +425,19 @@ void RosterWindow::showTimeline() {
                      tr("%1 has no history yet: it starts when the member list is saved with them in it.")
                          .arg(model_->name(i.row())),
                      tr("Timeline"));
+}
+
+void RosterWindow::copyForChat() {
+    // What the table shows, in its order: the whole roster, or what the find and rank chose.
+    ChatTable table{{tr("Name"), tr("Rank"), tr("Member since")}, {}};
+    table.rows.reserve(model_->rowCount());
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        table.rows.append({model_->text(r, RosterModel::Name), model_->text(r, RosterModel::Rank),
+                           model_->text(r, RosterModel::MemberSince)});
+    }
+    auto* dialog = new ChatCopyDialog(std::move(table), this);
+    dialog->setAttribute(Qt::WA_DeleteOnClose);
+    dialog->open();
 }
 
 void RosterWindow::bringBack() {

@@ -48,7 +48,7 @@ public:
     QTableView* formerTable() const { return formerTable_; }
     RosterModel* model() const { return model_; }
     // The window's commands by name: "remove", "timeline", "rank1" … "rank5", "bringBack",
-    // "undo", "redo", "find", "save" (the member list).
+    // "undo", "redo", "find", "save" (the member list), "copyForChat".
     QAction* command(const QString& name) const;
     // Reads the details and the former members again from the records, as after a save.
     void reload();
@@ -73,6 +73,8 @@ private:
     void removeSelected();
     void showTimeline();
     void bringBack();
+    // The members shown, as text to post in a chat.
+    void copyForChat();
     void refilter();
     void updateCount();
     void updateCommands();

@@ -2,6 +2,7 @@
 // truthfully and caught up at the next start; the roster table and the history window driven
 // through their keys.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
@@ -11,6 +12,7 @@
 #include <QSqlQuery>
 #include <QTableView>
 
+#include "app/chat_copy_dialog.h"
 #include "app/clan_database.h"
 #include "app/clan_history.h"
 #include "app/history_window.h"
@@ -222,6 +224,25 @@ TEST_F(RosterTable, SortsFiltersAndChangesTheListThroughItsHistory) {
               (QStringList{"Name: Dee | Rank: [P]", "Name: Ann | Rank: [K]", "Name: Cid | Rank: [I]"}));
     EXPECT_EQ(shown(), QStringList{"Dee [P]"});
     EXPECT_EQ(roster_->selectedEntryRows(), QList<int>{0});
+}
+
+// What the table shows, as a chat takes it: a Markdown table or columns of plain text.
+TEST_F(RosterTable, TheMembersShownAreCopiedForAChat) {
+    auto* rank = roster_->findChild<QComboBox*>("rosterRank");
+    rank->setCurrentIndex(rank->findText("[P]"));
+    table_->setFocus();
+    key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    auto* dialog = roster_->findChild<ChatCopyDialog*>();
+    ASSERT_NE(dialog, nullptr);
+    ASSERT_EQ(dialog->pieces().size(), 1);
+    EXPECT_EQ(dialog->pieces()[0],
+              "| Name | Rank | Member since |\n| --- | --- | --- |\n| Dee | [P] |  |\n"
+              "| Bob | [P] |  |");
+    QTest::mouseClick(dialog->copyButton(), Qt::LeftButton);
+    EXPECT_EQ(QApplication::clipboard()->text(), dialog->pieces()[0]);
+    dialog->setFormat(ChatCopyDialog::Format::PlainText);
+    EXPECT_EQ(dialog->pieces()[0],
+              "```\nName  Rank  Member since\n----  ----  ------------\nDee   [P]\nBob   [P]\n```");
 }
 
 TEST_F(RosterTable, NamesAndRanksAreEditedInPlaceAndColumnsRemembered) {
