@@ -69,6 +69,8 @@ public:
     HistoryWindow* historyWindow() const;
     PendingDetails* pendingDetails() const { return pendingDetails_; }
     void showRosterTable();
+    // The clan's name and tag as the boxes hold them: "Night Owls [NO]".
+    QString clanTitle() const;
     // The whole history, or one member's timeline.
     void showHistory(std::optional<qint64> member = std::nullopt, const QString& name = {});
 

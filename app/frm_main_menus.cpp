@@ -173,6 +173,12 @@ void frmMain::buildViewMenu() {
     history->setEnabled(false);
 }
 
+QString frmMain::clanTitle() const {
+    const QString name = txtClanName->Text().trimmed();
+    const QString tag = txtCLanTag->Text().trimmed();
+    return tag.isEmpty() ? name : name.isEmpty() ? tag : name + QLatin1Char(' ') + tag;
+}
+
 void frmMain::showRosterTable() {
     if (!rosterWindow_) {
         rosterWindow_ = new RosterWindow({*members_, [this] { return currentRankTags(); }, clanHistory_.get(),
@@ -182,7 +188,8 @@ void frmMain::showRosterTable() {
                                               const QScopedValueRollback<QPointer<QWidget>> over(
                                                   messageParent_, rosterWindow_.data());
                                               cmdSaveMembers_Click();
-                                          }},
+                                          },
+                                          [this] { return clanTitle(); }},
                                          this);
         rosterWindow_->setAttribute(Qt::WA_DeleteOnClose);
         connect(rosterWindow_, &RosterWindow::timelineRequested, this,

@@ -1,18 +1,24 @@
 #include "roster_window.h"
 
 #include <QAction>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
+#include <QStandardPaths>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -27,6 +33,7 @@
 #include "app/prompts.h"
 #include "app/record_table.h"
 #include "app/roster_model.h"
+#include "safe_file.h"
 
 namespace vl {
 namespace {
@@ -97,7 +104,8 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
       pending_(setup.pending),
       store_(setup.store),
       prompts_(setup.prompts),
-      save_(setup.save) {
+      save_(setup.save),
+      clanTitle_(setup.clanTitle) {
     setWindowTitle(tr("Roster"));
     setObjectName(QStringLiteral("rosterWindow"));
 
@@ -171,6 +179,11 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     QAction* chat = addCommand(QStringLiteral("copyForChat"), tr("Copy for &Chat…"),
                                {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_C)});
     connect(chat, &QAction::triggered, this, &RosterWindow::copyForChat);
+    QAction* print =
+        addCommand(QStringLiteral("print"), tr("&Print…"), QKeySequence::keyBindings(QKeySequence::Print));
+    connect(print, &QAction::triggered, this, &RosterWindow::print);
+    QAction* pdf = addCommand(QStringLiteral("exportPdf"), tr("Export as P&DF…"), {});
+    connect(pdf, &QAction::triggered, this, &RosterWindow::exportPdf);
     QAction* bring = addCommand(QStringLiteral("bringBack"), tr("&Bring Back"), {});
     connect(bring, &QAction::triggered, this, &RosterWindow::bringBack);
     QAction* find =
@@ -202,6 +215,8 @@ RosterWindow::RosterWindow(const Setup& setup, QWidget* parent)
     menu->addAction(bring);
     menu->addSeparator();
     menu->addAction(chat);
+    menu->addAction(print);
+    menu->addAction(pdf);
     for (QTableView* t : {table_, formerTable_}) {
         t->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(t, &QWidget::customContextMenuRequested, this,
@@ -438,6 +453,69 @@ void RosterWindow::copyForChat() {
     auto* dialog = new ChatCopyDialog(std::move(table), this);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
+}
+
+PrintedTable RosterWindow::printed() const {
+    PrintedTable table;
+    table.title = clanTitle_ ? clanTitle_() : QString();
+    table.subtitle = tr("Roster, %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
+    table.header = {tr("Name"), tr("Rank"), tr("Member since"), tr("Last rank change"), tr("Notes")};
+    table.weights = {28, 12, 16, 18, 26};
+    table.rows.reserve(model_->rowCount());
+    // What the table shows, in its order.
+    for (int r = 0; r < model_->rowCount(); ++r) {
+        QStringList cells;
+        for (int c = 0; c < RosterModel::Columns; ++c) cells.append(model_->text(r, c));
+        table.rows.append(cells);
+    }
+    return table;
+}
+
+void RosterWindow::print() {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, this);
+    const PrintedTable table = printed();
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
+            [&table](QPrinter* p) { PrintTable(table, *p); });
+    preview.exec();
+}
+
+void RosterWindow::exportPdf() {
+    const QString suggested = QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                                  .filePath(QStringLiteral("Roster.pdf"));
+    const QString path =
+        prompts_.chooseFile(this, true, tr("Export the roster as PDF"), suggested, tr("PDF files (*.pdf)"));
+    if (!path.isEmpty()) exportPdfTo(path);
+}
+
+bool RosterWindow::exportPdfTo(const QString& path) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(tr("Roster"));
+        writer.setCreator(QStringLiteral("Vorlund"));
+        pages = PrintTable(printed(), writer);
+    }
+    // Written whole or not at all, as every file of the program is.
+    SafeFileWriter file(path);
+    if (pages == 0 || !(file.open() && file.write(buffer.data()) && file.commit())) {
+        prompts_.message(this,
+                         tr("The roster could not be exported: %1 could not be written (%2).")
+                             .arg(QDir::toNativeSeparators(path), DescribeFileError(file.error())),
+                         tr("Not exported"));
+        return false;
+    }
+    prompts_.message(
+        this,
+        pages == 1
+            ? tr("The roster was exported to %1 (1 page).").arg(QDir::toNativeSeparators(path))
+            : tr("The roster was exported to %1 (%2 pages).").arg(QDir::toNativeSeparators(path)).arg(pages),
+        tr("Exported"));
+    return true;
 }
 
 void RosterWindow::bringBack() {

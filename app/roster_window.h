@@ -5,6 +5,8 @@
 #include <QWidget>
 #include <functional>
 
+#include "app/table_printer.h"
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -40,6 +42,8 @@ public:
         Prompts& prompts;
         // Saves the member list, as its Save button does.
         std::function<void()> save;
+        // The clan's name and tag, as a printed roster is headed: "Night Owls [NO]".
+        std::function<QString()> clanTitle;
     };
     RosterWindow(const Setup& setup, QWidget* parent);
     ~RosterWindow() override;
@@ -48,7 +52,7 @@ public:
     QTableView* formerTable() const { return formerTable_; }
     RosterModel* model() const { return model_; }
     // The window's commands by name: "remove", "timeline", "rank1" … "rank5", "bringBack",
-    // "undo", "redo", "find", "save" (the member list), "copyForChat".
+    // "undo", "redo", "find", "save" (the member list), "copyForChat", "print", "exportPdf".
     QAction* command(const QString& name) const;
     // Reads the details and the former members again from the records, as after a save.
     void reload();
@@ -75,6 +79,16 @@ private:
     void bringBack();
     // The members shown, as text to post in a chat.
     void copyForChat();
+    void print();
+    void exportPdf();
+
+public:
+    // The members shown, as they go on paper or into a PDF file, headed by the clan.
+    PrintedTable printed() const;
+    // Writes them as a PDF file; says how it went.
+    bool exportPdfTo(const QString& path);
+
+private:
     void refilter();
     void updateCount();
     void updateCommands();
@@ -89,6 +103,7 @@ private:
     const ClanStore& store_;
     Prompts& prompts_;
     std::function<void()> save_;
+    std::function<QString()> clanTitle_;
     RosterModel* model_ = nullptr;
     QStandardItemModel* former_ = nullptr;
     QSortFilterProxyModel* formerFilter_ = nullptr;

@@ -245,6 +245,51 @@ TEST_F(RosterTable, TheMembersShownAreCopiedForAChat) {
               "```\nName  Rank  Member since\n----  ----  ------------\nDee   [P]\nBob   [P]\n```");
 }
 
+TEST(TablePrinter, RowsGoOnPagesInTurn) {
+    struct Case {
+        int rows;
+        int perPage;
+        std::vector<int> pages;
+    };
+    const Case cases[] = {{0, 10, {0}}, {10, 10, {10}}, {25, 10, {10, 10, 5}}, {3, 0, {1, 1, 1}}};
+    for (const Case& c : cases)
+        EXPECT_EQ(RowsPerPage(c.rows, c.perPage), c.pages) << c.rows << " " << c.perPage;
+}
+
+// The table as a PDF: what it shows, a page after another, each headed; written whole.
+TEST_F(RosterTable, TheRosterShownIsExportedAsAPdf) {
+    auto pages = [](const QByteArray& pdf) {
+        return pdf.count("/Type /Page\n") + pdf.count("/Type /Page\r") + pdf.count("/Type /Page ") +
+               pdf.count("/Type /Page/") + pdf.count("/Type /Page>");
+    };
+    // Headed by the clan as its boxes name it.
+    ctl<TextBox>("txtClanName")->SetText("Night Owls");
+    ctl<TextBox>("txtCLanTag")->SetText("[NO]");
+    const PrintedTable printed = roster_->printed();
+    EXPECT_EQ(printed.title, "Night Owls [NO]");
+    EXPECT_EQ(printed.header.first(), "Name");
+    ASSERT_EQ(printed.rows.size(), 4);
+    EXPECT_EQ(printed.rows[0].mid(0, 2), (QStringList{"Dee", "[P]"}));
+    prompts_.chosenFile = path("Roster.pdf");
+    roster_->command("exportPdf")->trigger();
+    ASSERT_FALSE(messages_.empty());
+    EXPECT_EQ(messages_.back().title, "Exported");
+    EXPECT_EQ(messages_.back().text,
+              "The roster was exported to " + QDir::toNativeSeparators(path("Roster.pdf")) + " (1 page).");
+    QByteArray pdf = ReadBytes(path("Roster.pdf"));
+    EXPECT_TRUE(pdf.startsWith("%PDF-"));
+    EXPECT_EQ(pages(pdf), 1);
+
+    QStringList many;
+    for (int i = 0; i < 300; ++i) many.append(QStringLiteral("Name: Member %1 | Rank: [P]").arg(i));
+    form_->memberList()->history().append(many, "Paste");
+    ASSERT_TRUE(roster_->exportPdfTo(path("Roster.pdf")));
+    pdf = ReadBytes(path("Roster.pdf"));
+    EXPECT_GT(pages(pdf), 3);
+    EXPECT_TRUE(messages_.back().text.endsWith(QStringLiteral(" (%1 pages).").arg(pages(pdf))))
+        << messages_.back().text.toStdString();
+}
+
 TEST_F(RosterTable, NamesAndRanksAreEditedInPlaceAndColumnsRemembered) {
     edit(1, RosterModel::Name, "Anna");
     EXPECT_EQ(items("lstMembers")[1], "Name: Anna | Rank: [K]");

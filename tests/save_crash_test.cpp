@@ -28,7 +28,7 @@ TEST_F(SaveCrash, Child) {
     frmMain& f = open();
     showTab(1);
     EntryHistory& history = f.memberList()->history();
-    QRandomGenerator random(quint32(QCoreApplication::applicationPid()));
+    QRandomGenerator random{quint32(QCoreApplication::applicationPid())};
     fprintf(stdout, "ready\n");
     fflush(stdout);
     for (int n = 0;; ++n) {

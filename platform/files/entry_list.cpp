@@ -190,16 +190,18 @@ EntryList::Difference EntryList::Compare(const EntryList& before, const EntryLis
         at.reserve(size_t(endB - first));
         for (qsizetype i = first; i < endB; ++i) {
             const Span& s = before.spans_[size_t(i)];
-            if (s.inBlock() && !keptB[size_t(i - first)]) at.emplace_back(s.start, i);
+            // A copy of the place: the packed span holds it unaligned, and no reference may bind to it.
+            if (s.inBlock() && !keptB[size_t(i - first)]) at.emplace_back(qint64{s.start}, i);
         }
         std::sort(at.begin(), at.end());
         for (qsizetype j = first; j < endA; ++j) {
             const Span& s = after.spans_[size_t(j)];
             if (!s.inBlock() || keptA[size_t(j - first)]) continue;
-            auto it = std::lower_bound(at.begin(), at.end(), std::pair<qint64, qsizetype>(s.start, -1));
+            const qint64 start = s.start;
+            auto it = std::lower_bound(at.begin(), at.end(), std::pair<qint64, qsizetype>(start, -1));
             // Copies of one entry: the first of them not yet taken.
-            while (it != at.end() && it->first == s.start && keptB[size_t(it->second - first)]) ++it;
-            if (it == at.end() || it->first != s.start) continue;
+            while (it != at.end() && it->first == start && keptB[size_t(it->second - first)]) ++it;
+            if (it == at.end() || it->first != start) continue;
             keptB[size_t(it->second - first)] = 1;
             keptA[size_t(j - first)] = 1;
         }

@@ -1,0 +1,89 @@
+#include "table_printer.h"
+
+#include <QCoreApplication>
+#include <QFontMetrics>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <algorithm>
+#include <numeric>
+
+namespace vl {
+
+std::vector<int> RowsPerPage(int rows, int pageRows) {
+    std::vector<int> pages;
+    pageRows = std::max(1, pageRows);
+    for (int left = rows; left > 0; left -= pageRows) pages.push_back(std::min(left, pageRows));
+    if (pages.empty()) pages.push_back(0);  // a table without rows still has its page
+    return pages;
+}
+
+int PrintTable(const PrintedTable& table, QPagedPaintDevice& device) {
+    QPainter painter(&device);
+    if (!painter.isActive()) return 0;
+    const QRect page = painter.viewport();
+    const int width = page.width();
+    QFont body = painter.font();
+    body.setPointSizeF(10);
+    QFont heading = body;
+    heading.setPointSizeF(16);
+    heading.setBold(true);
+    QFont bold = body;
+    bold.setBold(true);
+    painter.setFont(body);
+    const QFontMetrics metrics(body, &device);
+    const QFontMetrics boldMetrics(bold, &device);
+    const QFontMetrics headingMetrics(heading, &device);
+    const int rowHeight = metrics.height() * 3 / 2;
+    const int pad = metrics.averageCharWidth();
+
+    // Column edges from the weights.
+    const int columns = int(table.header.size());
+    std::vector<int> weights = table.weights;
+    if (int(weights.size()) != columns) weights.assign(size_t(columns), 1);
+    const int total = std::max(1, std::accumulate(weights.begin(), weights.end(), 0));
+    std::vector<int> left(size_t(columns) + 1, 0);
+    for (int c = 0; c < columns; ++c)
+        left[size_t(c) + 1] = left[size_t(c)] + width * weights[size_t(c)] / total;
+    left[size_t(columns)] = width;
+
+    const int top = headingMetrics.height() + metrics.height() + rowHeight / 2;
+    const int foot = metrics.height() * 2;
+    const std::vector<int> pages =
+        RowsPerPage(int(table.rows.size()), (page.height() - top - foot) / rowHeight - 1);
+
+    auto drawRow = [&](int y, const QStringList& cells, bool header) {
+        painter.setFont(header ? bold : body);
+        for (int c = 0; c < columns; ++c) {
+            const QRect cell(left[size_t(c)] + pad, y, left[size_t(c) + 1] - left[size_t(c)] - 2 * pad,
+                             rowHeight);
+            const QString text =
+                (header ? boldMetrics : metrics).elidedText(cells.value(c), Qt::ElideRight, cell.width());
+            painter.drawText(cell, Qt::AlignLeft | Qt::AlignVCenter, text);
+        }
+        painter.setPen(QPen(header ? Qt::black : Qt::gray, 0));
+        painter.drawLine(0, y + rowHeight, width, y + rowHeight);
+        painter.setPen(Qt::black);
+    };
+
+    int row = 0;
+    for (size_t p = 0; p < pages.size(); ++p) {
+        if (p > 0) device.newPage();
+        painter.setFont(heading);
+        painter.drawText(QRect(0, 0, width, headingMetrics.height()), Qt::AlignLeft | Qt::AlignTop,
+                         table.title);
+        painter.setFont(body);
+        painter.drawText(QRect(0, headingMetrics.height(), width, metrics.height()),
+                         Qt::AlignLeft | Qt::AlignTop, table.subtitle);
+        int y = top;
+        drawRow(y, table.header, true);
+        y += rowHeight;
+        for (int i = 0; i < pages[p]; ++i, ++row, y += rowHeight) drawRow(y, table.rows[row], false);
+        painter.setFont(body);
+        painter.drawText(
+            QRect(0, page.height() - metrics.height(), width, metrics.height()), Qt::AlignCenter,
+            QCoreApplication::translate("PrintTable", "Page %1 of %2").arg(p + 1).arg(pages.size()));
+    }
+    return int(pages.size());
+}
+
+}  // namespace vl

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <vector>
+
+class QPagedPaintDevice;
+
+namespace vl {
+
+// A table of the clan's records as it goes on paper: the clan's name and tag and the date at
+// the top of every page, the header row again on each, a page number at the foot.
+struct PrintedTable {
+    QString title;     // "Night Owls [NO]"
+    QString subtitle;  // "Roster, 14 December 2026"
+    QStringList header;
+    QList<QStringList> rows;
+    // Each column's share of the width, in the order of the header; even shares when empty.
+    std::vector<int> weights;
+};
+
+// How many rows go on each page, given the page's height for rows and a row's height.
+std::vector<int> RowsPerPage(int rows, int pageRows);
+
+// Paints the table onto `device`, a page after another. Returns the number of pages.
+int PrintTable(const PrintedTable& table, QPagedPaintDevice& device);
+
+}  // namespace vl
