@@ -16,12 +16,22 @@ unset QT_QPA_PLATFORM_PLUGIN_PATH
 
 . "$(dirname "$0")/../../scripts/xvfb.sh"
 start_xvfb "$work"
-openbox >"$work/openbox.log" 2>&1 &
-wm_pid=$!
-# The window manager is up once it names itself on the root window.
-for _ in $(seq 1 100); do
+# On a loaded machine the first connection to a fresh server now and then fails although the
+# server said it was ready: the window manager is started again, a few times at most, until it
+# names itself on the root window.
+for attempt in 1 2 3; do
+    for _ in $(seq 1 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
+    openbox >"$work/openbox.log" 2>&1 &
+    wm_pid=$!
+    for _ in $(seq 1 100); do
+        xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
+        kill -0 "$wm_pid" 2>/dev/null || break
+        sleep 0.1
+    done
     xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "window id" && break
-    sleep 0.1
+    kill "$wm_pid" 2>/dev/null && wait "$wm_pid" 2>/dev/null || true
+    wm_pid=""
+    sleep 0.5
 done
 xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id" || { echo "openbox did not start"; cat "$work/openbox.log"; exit 1; }
 QT_QPA_PLATFORM=xcb "$@"
