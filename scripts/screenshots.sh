@@ -29,7 +29,7 @@ export HOME="$work" XDG_CONFIG_HOME="$work/config" QT_QPA_PLATFORM=xcb
 unset QT_QPA_PLATFORM_PLUGIN_PATH
 mkdir -p "$work/config"
 cat >"$work/config/Quelbax.conf" <<'CONF'
-[General]
+[%General]
 Clan%20Name=Night Owls
 Clan%20Tag=[NO]
 
