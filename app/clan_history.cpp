@@ -226,8 +226,10 @@ QString ClanHistory::catchUp(ListKind list, const EntryList& entries, const File
     if (!error_.isEmpty()) return error_;
     const QString version = VersionOf(stamp);
     if (known && !version.isEmpty() && *known == version) return {};
-    if (!known && knownEntries(list).isEmpty()) return takeAsItStands(list, entries, stamp, rankTags);
-    const EntryList::Difference d = EntryList::Compare(EntryList(knownEntries(list)), entries);
+    // The whole list read once: a million entries are worth reading only when they differ.
+    const QStringList held = knownEntries(list);
+    if (!known && held.isEmpty()) return takeAsItStands(list, entries, stamp, rankTags);
+    const EntryList::Difference d = EntryList::Compare(EntryList(held), entries);
     return apply(list, d.removed, d.added, rankTags, {}, How::FoundAtStart, stamp);
 }
 
@@ -237,10 +239,6 @@ QString ClanHistory::recordSave(ListKind list, const ListDocument::SavedVersion&
     error_.clear();
     const std::optional<QString> known = knownVersion(list);
     if (!error_.isEmpty()) return error_;
-    // Nothing seen yet: the list as the save left it is where the history starts. (A database
-    // that holds members but no version of the list compares with them, below.)
-    if (!known && knownEntries(list).isEmpty())
-        return takeAsItStands(list, saved.after, saved.afterStamp, rankTags);
     // The version the save replaced is the one the database follows: only what the window holds
     // needs comparing. Otherwise the database missed a change, and its own entries are compared.
     const QString before = VersionOf(saved.beforeStamp);
@@ -248,10 +246,14 @@ QString ClanHistory::recordSave(ListKind list, const ListDocument::SavedVersion&
         const EntryList::Difference d = EntryList::Compare(saved.before, saved.after);
         return apply(list, d.removed, d.added, rankTags, saved.provenance, std::nullopt, saved.afterStamp);
     }
+    // Nothing seen yet: the list as the save left it is where the history starts. A database
+    // that holds members but no version of the list compares with them.
+    const QStringList held = knownEntries(list);
+    if (!known && held.isEmpty()) return takeAsItStands(list, saved.after, saved.afterStamp, rankTags);
     // Whatever the window's history cannot account for came in some way nobody saw.
     EntryHistory::Provenance partial = saved.provenance;
     partial.known = false;
-    const EntryList::Difference d = EntryList::Compare(EntryList(knownEntries(list)), saved.after);
+    const EntryList::Difference d = EntryList::Compare(EntryList(held), saved.after);
     return apply(list, d.removed, d.added, rankTags, partial, std::nullopt, saved.afterStamp);
 }
 

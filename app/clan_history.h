@@ -88,8 +88,6 @@ public:
     };
     QString setDetails(const QHash<qint64, Details>& details);
 
-    QString lastError() const { return error_; }
-
 private:
     QString apply(ListKind list, const QStringList& removed, const QStringList& added,
                   const QStringList& rankTags, const EntryHistory::Provenance& provenance,
