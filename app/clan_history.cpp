@@ -507,6 +507,36 @@ std::vector<ClanHistory::Event> ClanHistory::events(std::optional<qint64> member
     return out;
 }
 
+std::vector<ClanHistory::Move> ClanHistory::rosterMoves() const {
+    std::vector<Move> out;
+    QSqlQuery q(database_.database());
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT at, kind = 'left', member_id FROM events WHERE list = 'members' "
+                               "AND kind IN ('joined', 'rejoined', 'left') ORDER BY at, id"))) {
+        error_ = q.lastError().text();
+        return out;
+    }
+    // A save's events share their time: each is read once.
+    QString lastText;
+    QDateTime last;
+    while (q.next()) {
+        const QString text = q.value(0).toString();
+        if (text != lastText) {
+            lastText = text;
+            last = FromStored(text);
+        }
+        out.push_back({last, !q.value(1).toBool(), q.value(2).toLongLong()});
+    }
+    return out;
+}
+
+int ClanHistory::memberCount() const {
+    QSqlQuery q(database_.database());
+    return q.exec(QStringLiteral("SELECT COUNT(*) FROM members WHERE left_at IS NULL")) && q.next()
+               ? q.value(0).toInt()
+               : 0;
+}
+
 std::vector<ClanHistory::Member> ClanHistory::members(bool former) const {
     return readMembers(former ? "WHERE left_at IS NOT NULL ORDER BY left_at DESC, id DESC"
                               : "WHERE left_at IS NULL ORDER BY id",

@@ -72,6 +72,17 @@ public:
         // Earlier names, the most recent first.
         QStringList formerNames;
     };
+    // A member coming into the roster or leaving it, oldest first: what the roster's size and
+    // its comings and goings are counted from.
+    struct Move {
+        QDateTime at;
+        bool joined = true;  // joined or joined again; false: left
+        qint64 memberId = 0;
+    };
+    std::vector<Move> rosterMoves() const;
+    // How many members the roster held at its last recorded save.
+    int memberCount() const;
+
     // The members now, in the order they joined the records; or those who left.
     std::vector<Member> members(bool former = false) const;
     // The members now who have any details: a date joined, a rank change, notes.

@@ -22,6 +22,7 @@
 #include "app/prompts.h"
 #include "app/roster_window.h"
 #include "app/running_copy.h"
+#include "app/statistics_window.h"
 #include "app/version_restore.h"
 #include "controls/button/button.h"
 #include "std_controls.h"
@@ -95,6 +96,7 @@ void frmMain::wireControls() {
         connect(box, &TextBox::Change, this, &frmMain::RefillRanks);
         connect(box, &TextBox::Change, this, [this] {
             if (rosterWindow_) rosterWindow_->ranksChanged();
+            if (statisticsWindow_) statisticsWindow_->reload();
         });
     }
     // Enter in the fields of an Add row adds, as its button does.
@@ -312,6 +314,7 @@ void frmMain::recordSaved(ListKind list, const ListDocument::SavedVersion& saved
     }
     if (rosterWindow_ && list == ListKind::Members) rosterWindow_->reload();
     if (historyWindow_) historyWindow_->reload();
+    if (statisticsWindow_) statisticsWindow_->reload();
 }
 
 QWidget* frmMain::messageParent() {

@@ -24,6 +24,7 @@ class Label;
 class ListActions;
 class ListExchange;
 class HistoryWindow;
+class StatisticsWindow;
 class ListBox;
 class PendingDetails;
 class RosterWindow;
@@ -67,12 +68,14 @@ public:
     // The roster table and the history, once opened.
     RosterWindow* rosterWindow() const;
     HistoryWindow* historyWindow() const;
+    StatisticsWindow* statisticsWindow() const;
     PendingDetails* pendingDetails() const { return pendingDetails_; }
     void showRosterTable();
     // The clan's name and tag as the boxes hold them: "Night Owls [NO]".
     QString clanTitle() const;
     // The whole history, or one member's timeline.
     void showHistory(std::optional<qint64> member = std::nullopt, const QString& name = {});
+    void showStatistics();
 
 protected:
     void OnLoad() override;
@@ -268,6 +271,7 @@ private:
     QPointer<RosterWindow> rosterWindow_;
     QPointer<QWidget> messageParent_;
     QPointer<HistoryWindow> historyWindow_;
+    QPointer<StatisticsWindow> statisticsWindow_;
     PendingDetails* pendingDetails_ = nullptr;
     // Where the user last left the window, as the settings store keeps it.
     QByteArray storedGeometry_;

@@ -22,6 +22,7 @@
 #include "app/prompts.h"
 #include "app/roster_window.h"
 #include "app/shortcuts_window.h"
+#include "app/statistics_window.h"
 #include "std_controls.h"
 #include "tab_control.h"
 
@@ -52,6 +53,10 @@ RosterWindow* frmMain::rosterWindow() const {
 
 HistoryWindow* frmMain::historyWindow() const {
     return historyWindow_;
+}
+
+StatisticsWindow* frmMain::statisticsWindow() const {
+    return statisticsWindow_;
 }
 
 QAction* frmMain::command(const QString& name) const {
@@ -171,6 +176,9 @@ void frmMain::buildViewMenu() {
     connect(history, &QAction::triggered, this, [this] { showHistory(); });
     // Without the clan database there is no history to show; the roster table shows the list.
     history->setEnabled(false);
+    connect(addCommand(viewMenu_, "statistics", tr("&Statistics"),
+                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}),
+            &QAction::triggered, this, &frmMain::showStatistics);
 }
 
 QString frmMain::clanTitle() const {
@@ -214,6 +222,17 @@ void frmMain::showHistory(std::optional<qint64> member, const QString& name) {
     historyWindow_->show();
     historyWindow_->raise();
     historyWindow_->activateWindow();
+}
+
+void frmMain::showStatistics() {
+    if (!statisticsWindow_) {
+        statisticsWindow_ = new StatisticsWindow(
+            {clanHistory_.get(), *members_, [this] { return currentRankTags(); }, store_, prompts_}, this);
+        statisticsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    statisticsWindow_->show();
+    statisticsWindow_->raise();
+    statisticsWindow_->activateWindow();
 }
 
 void frmMain::buildHelpMenu() {

@@ -8,7 +8,7 @@ packages=(
   clang libclang-rt-14-dev llvm-14
   qt6-base-dev libgl-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcsv-dev libqt6sql6-sqlite
+  libcsv-dev libqt6sql6-sqlite qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   fonts-liberation2 fonts-dejavu-core fonts-noto-color-emoji
   xvfb xauth xdotool x11-utils x11-xserver-utils openbox
   dbus-bin dbus-daemon at-spi2-core python3-pyatspi

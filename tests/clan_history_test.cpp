@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "app/clan_database.h"
+#include "app/clan_statistics.h"
 #include "app/list_history.h"
 
 namespace vl {
@@ -228,6 +229,38 @@ TEST_F(ClanHistoryTest, ClanWarsAddedAndRemoved) {
     Roster roster({M("Ann", "[K]")});
     ASSERT_EQ(history_.catchUp(ListKind::Members, roster.entries(), roster.stamp(), kTags), "");
     EXPECT_EQ(history_.members().size(), 1u);
+}
+
+// What the statistics count: the roster's comings and goings, one member through leaving and
+// coming back, and renames and rank changes left out.
+TEST_F(ClanHistoryTest, TheRostersMovesFollowAMemberWhoLeftAndCameBack) {
+    Roster roster({M("Ann", "[K]"), M("Bob", "[P]")});
+    ASSERT_EQ(history_.catchUp(ListKind::Members, roster.entries(), roster.stamp(), kTags), "");
+    const QDateTime t1 = clock_, t2 = clock_.addDays(3), t3 = clock_.addDays(40);
+    roster.history().append({M("Cid", "[I]")}, "Add");
+    ASSERT_EQ(history_.recordSave(ListKind::Members, roster.save(), kTags), "");
+    clock_ = t2;
+    roster.history().removeRows({2}, "Delete");
+    roster.history().edit(0, M("Anna", "[CL]"), "Edit");
+    ASSERT_EQ(history_.recordSave(ListKind::Members, roster.save(), kTags), "");
+    clock_ = t3;
+    roster.history().append({M("Cid", "[I]")}, "Bring Back");
+    ASSERT_EQ(history_.recordSave(ListKind::Members, roster.save(), kTags), "");
+
+    const std::vector<ClanHistory::Move> moves = history_.rosterMoves();
+    ASSERT_EQ(moves.size(), 3u);
+    EXPECT_EQ(std::tuple(moves[0].at, moves[0].joined), std::tuple(t1, true));
+    EXPECT_EQ(std::tuple(moves[1].at, moves[1].joined), std::tuple(t2, false));
+    EXPECT_EQ(std::tuple(moves[2].at, moves[2].joined), std::tuple(t3, true));
+    EXPECT_TRUE(moves[0].memberId == moves[1].memberId && moves[1].memberId == moves[2].memberId);
+    EXPECT_EQ(history_.memberCount(), 3);
+
+    const QDateTime now = t3.addDays(31);
+    const Retention stay = StayedThirtyDays(moves, {}, now);
+    EXPECT_EQ(std::tuple(stay.stayed, stay.leftSooner), std::tuple(1, 1));
+    std::vector<int> sizes;
+    for (const SizePoint& p : RosterSize(moves, history_.memberCount(), {}, now)) sizes.push_back(p.members);
+    EXPECT_EQ(sizes, (std::vector<int>{3, 2, 3, 3}));
 }
 
 TEST_F(ClanHistoryTest, DetailsAreKeptAndValuesStayValues) {

@@ -1,6 +1,8 @@
 // The clan's history as the window keeps it: each save recorded, a recording that failed told
 // truthfully and caught up at the next start; the roster table and the history window driven
 // through their keys.
+#include <QChart>
+#include <QChartView>
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
@@ -10,7 +12,9 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSqlQuery>
+#include <QTabWidget>
 #include <QTableView>
+#include <QTableWidget>
 
 #include "app/chat_copy_dialog.h"
 #include "app/clan_database.h"
@@ -21,6 +25,7 @@
 #include "app/member_details.h"
 #include "app/roster_model.h"
 #include "app/roster_window.h"
+#include "app/statistics_window.h"
 #include "entry_list_model.h"
 #include "main_window_fixture.h"
 
@@ -469,6 +474,104 @@ TEST_F(MainWindowHistory, TheHistoryWindowFiltersAndExports) {
     EXPECT_TRUE(lines[3].contains(",\"Members\",\"Joined\",\"Bob\",\"\",\"\",\"Add\""))
         << lines[3].toStdString();
     EXPECT_EQ(store().ReadSetting("Folders", "History"), folder_);
+}
+
+// The statistics of a roster saved twice: the figures beside each chart, the period remembered,
+// the charts saved and copied as pictures, and drawn in a dark palette's colours.
+TEST_F(MainWindowHistory, TheStatisticsWindowChartsTheSavedHistory) {
+    ASSERT_TRUE(WriteBytes(path("Members.dat"), "Name: Ann | Rank: [K]\r\nName: Bob | Rank: [P]\r\n"));
+    ASSERT_TRUE(WriteBytes(settingsFile_, "[Members]\n1=[CL]\n2=[K]\n3=[P]\n4=[I]\n5=[R]\n"));
+    frmMain& f = open();
+    showTab(1);
+    auto* name = ctl<TextBox>("txtAddMember");
+    name->setFocus();
+    QTest::keyClicks(name, "Cid");
+    QTest::keyClick(name, Qt::Key_Return);
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+    auto* list = ctl<ListBox>("lstMembers");
+    list->setFocus();
+    list->SelectRows({1});
+    QTest::keyClick(list, Qt::Key_Delete);
+    QTest::keyClick(&f, Qt::Key_S, Qt::ControlModifier);
+
+    QTest::keyClick(&f, Qt::Key_T, Qt::ControlModifier | Qt::ShiftModifier);
+    StatisticsWindow* stats = f.statisticsWindow();
+    ASSERT_NE(stats, nullptr);
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(stats));
+    auto cells = [stats](const char* chart) {
+        QStringList rows;
+        QTableWidget* t = stats->table(chart);
+        for (int r = 0; r < t->rowCount(); ++r) {
+            QStringList row;
+            for (int c = 0; c < t->columnCount(); ++c) row.append(t->item(r, c) ? t->item(r, c)->text() : "");
+            rows.append(row.join('|'));
+        }
+        return rows;
+    };
+    // Newest first: 2 now, 3 after Cid came, 2 before.
+    QStringList sizes;
+    for (const QString& row : cells("size")) sizes.append(row.section('|', 1));
+    EXPECT_EQ(sizes, (QStringList{"2", "2", "3", "2"}));
+    EXPECT_EQ(cells("ranks"), (QStringList{"[CL]|0|0%", "[K]|1|50%", "[P]|0|0%", "[I]|0|0%", "[R]|0|0%",
+                                           "No known rank|1|50%", "All members|2|"}));
+    ASSERT_FALSE(cells("months").isEmpty());
+    EXPECT_EQ(cells("months")[0].section('|', 1), "1|1|0");
+    EXPECT_EQ(cells("stayed"),
+              (QStringList{"Joined in this period|1", "Stayed 30 days|0", "Left within 30 days|0",
+                           "Joined less than 30 days ago|1", "Share who stayed|not known yet"}));
+    // The ranks follow the list as it is edited, before it is saved.
+    name->setFocus();
+    QTest::keyClicks(name, "Dee");
+    QTest::keyClick(name, Qt::Key_Return);
+    QTRY_COMPARE(cells("ranks").last(), "All members|3|");
+
+    // The period chosen is kept for the next time.
+    auto* period = stats->findChild<QComboBox*>("statisticsPeriod");
+    EXPECT_EQ(period->currentText(), "The last year");
+    period->setCurrentIndex(period->findText("All of the history"));
+    EXPECT_EQ(store().ReadSetting("Statistics", "Period"), "all");
+    stats->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ASSERT_EQ(f.statisticsWindow(), nullptr);
+    f.command("statistics")->trigger();
+    stats = f.statisticsWindow();
+    ASSERT_NE(stats, nullptr);
+    EXPECT_EQ(stats->period(), StatsPeriod::All);
+
+    // Saved as pictures: a PNG at twice the screen's pixels, an SVG drawing; copied as an image.
+    stats->pages()->setCurrentIndex(0);
+    const QSize shown = stats->chart("size")->size();
+    prompts_.chosenFile = path("size.png");
+    stats->findChild<QPushButton*>("save-size")->click();
+    const QImage png(path("size.png"));
+    EXPECT_EQ(png.size(), shown * 2);
+    prompts_.chosenFile = path("size");  // no suffix: a PNG
+    stats->findChild<QPushButton*>("save-size")->click();
+    EXPECT_FALSE(QImage(path("size.png")).isNull());
+    prompts_.chosenFile = path("size.svg");
+    stats->findChild<QPushButton*>("save-size")->click();
+    const QByteArray svg = ReadBytes(path("size.svg"));
+    EXPECT_TRUE(svg.contains("<svg")) << svg.left(200).toStdString();
+    EXPECT_TRUE(svg.contains("Members"));
+    stats->findChild<QPushButton*>("copy-size")->click();
+    EXPECT_EQ(QApplication::clipboard()->image().size(), shown * 2);
+    // A folder that cannot be written to: said, nothing left behind.
+    prompts_.chosenFile = path("missing/size.png");
+    messages_.clear();
+    stats->findChild<QPushButton*>("save-size")->click();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_EQ(messages_[0].title, "Not saved");
+
+    // A dark palette: the charts take its colours.
+    QPalette dark = stats->palette();
+    dark.setColor(QPalette::Base, QColor(30, 30, 34));
+    dark.setColor(QPalette::Window, QColor(40, 40, 44));
+    dark.setColor(QPalette::Text, QColor(230, 230, 230));
+    stats->setPalette(dark);
+    for (const QString& chart : StatisticsWindow::chartNames()) {
+        EXPECT_EQ(stats->chart(chart)->chart()->backgroundBrush().color(), QColor(30, 30, 34));
+        EXPECT_EQ(stats->chart(chart)->chart()->titleBrush().color(), QColor(230, 230, 230));
+    }
 }
 
 }  // namespace
