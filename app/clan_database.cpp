@@ -69,6 +69,12 @@ const char* const kSteps[] = {
     "  list TEXT PRIMARY KEY,"
     "  version TEXT NOT NULL,"
     "  seen_at TEXT NOT NULL);",
+    // 3: each clan war's record: the day it was fought, how it ended, the scores, notes.
+    "ALTER TABLE wars ADD COLUMN fought_on TEXT;"
+    "ALTER TABLE wars ADD COLUMN result TEXT;"
+    "ALTER TABLE wars ADD COLUMN our_score INTEGER;"
+    "ALTER TABLE wars ADD COLUMN their_score INTEGER;"
+    "ALTER TABLE wars ADD COLUMN notes TEXT NOT NULL DEFAULT '';",
 };
 static_assert(std::size(kSteps) == ClanDatabase::kSchemaVersion);
 

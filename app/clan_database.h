@@ -14,7 +14,7 @@ namespace vl {
 // forward when opened; every statement takes its values bound, never spliced into its text.
 class ClanDatabase {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static inline const QString kFileName = QStringLiteral("Clan.db");
 
     explicit ClanDatabase(QString folder);

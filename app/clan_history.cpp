@@ -635,4 +635,93 @@ QString ClanHistory::setDetails(const QHash<qint64, Details>& details) {
     return error;
 }
 
+namespace {
+
+struct ResultName {
+    ClanHistory::WarResult result;
+    const char* key;
+};
+const ResultName kResults[] = {
+    {ClanHistory::WarResult::Won, "won"},
+    {ClanHistory::WarResult::Lost, "lost"},
+    {ClanHistory::WarResult::Draw, "draw"},
+};
+
+QVariant ResultKey(ClanHistory::WarResult result) {
+    for (const ResultName& r : kResults) {
+        if (r.result == result) return QString::fromLatin1(r.key);
+    }
+    return QVariant(QMetaType::fromType<QString>());  // not yet
+}
+
+ClanHistory::WarResult ResultFromKey(const QString& key) {
+    for (const ResultName& r : kResults) {
+        if (key == QLatin1String(r.key)) return r.result;
+    }
+    return ClanHistory::WarResult::NotYet;
+}
+
+QVariant Score(std::optional<int> score) {
+    return score ? QVariant(*score) : QVariant(QMetaType::fromType<int>());
+}
+
+std::optional<int> ScoreFrom(const QVariant& v) {
+    return v.isNull() ? std::nullopt : std::optional<int>(v.toInt());
+}
+
+}  // namespace
+
+std::vector<ClanHistory::War> ClanHistory::wars(bool past) const {
+    std::vector<War> out;
+    QSqlQuery q(database_.database());
+    q.setForwardOnly(true);
+    if (!q.exec(
+            QStringLiteral("SELECT id, entry, fought_on, result, our_score, their_score, notes, added_at, "
+                           "removed_at FROM wars ") +
+            QLatin1String(past ? "ORDER BY id" : "WHERE removed_at IS NULL ORDER BY id"))) {
+        error_ = q.lastError().text();
+        return out;
+    }
+    while (q.next()) {
+        War w;
+        w.id = q.value(0).toLongLong();
+        w.entry = q.value(1).toString();
+        w.details.foughtOn = QDate::fromString(q.value(2).toString(), Qt::ISODate);
+        w.details.result = ResultFromKey(q.value(3).toString());
+        w.details.ourScore = ScoreFrom(q.value(4));
+        w.details.theirScore = ScoreFrom(q.value(5));
+        w.details.notes = q.value(6).toString();
+        w.addedAt = FromStored(q.value(7));
+        w.removedAt = FromStored(q.value(8));
+        out.push_back(std::move(w));
+    }
+    return out;
+}
+
+QList<qint64> ClanHistory::warsWithEntry(const QString& entry) const {
+    QList<qint64> ids;
+    QSqlQuery q(database_.database());
+    q.prepare(QStringLiteral(
+        "SELECT id FROM wars WHERE entry_key = ? AND entry = ? AND removed_at IS NULL ORDER BY id"));
+    q.addBindValue(EntryKey(entry));
+    q.addBindValue(entry);
+    if (!q.exec()) error_ = q.lastError().text();
+    while (q.next()) ids.append(q.value(0).toLongLong());
+    return ids;
+}
+
+QString ClanHistory::setWarDetails(qint64 id, const WarDetails& details) {
+    Statement set(database_.database(),
+                  "UPDATE wars SET fought_on = ?, result = ?, our_score = ?, their_score = ?, notes = ? "
+                  "WHERE id = ?");
+    if (!set.run({details.foughtOn.isValid() ? QVariant(details.foughtOn.toString(Qt::ISODate))
+                                             : QVariant(QMetaType::fromType<QString>()),
+                  ResultKey(details.result), Score(details.ourScore), Score(details.theirScore),
+                  details.notes, id}))
+        return set.error();
+    if (set.query().numRowsAffected() != 1)
+        return QCoreApplication::translate("ClanHistory", "the war is not in the records");
+    return {};
+}
+
 }  // namespace vl

@@ -99,6 +99,31 @@ public:
     };
     QString setDetails(const QHash<qint64, Details>& details);
 
+    // A clan war's record, kept beside its line in the clan-war list.
+    enum class WarResult { NotYet, Won, Lost, Draw };
+    struct WarDetails {
+        QDate foughtOn;
+        WarResult result = WarResult::NotYet;
+        std::optional<int> ourScore;
+        std::optional<int> theirScore;
+        QString notes;
+        bool operator==(const WarDetails&) const = default;
+    };
+    struct War {
+        qint64 id = 0;
+        QString entry;
+        WarDetails details;
+        // When the war was added to and taken off the list; not valid where not known.
+        QDateTime addedAt;
+        QDateTime removedAt;
+    };
+    // The wars the list holds now, in its order; or, with `past`, also those taken off it.
+    std::vector<War> wars(bool past = false) const;
+    // The ids of the wars the list holds now under `entry`, in the order they came.
+    QList<qint64> warsWithEntry(const QString& entry) const;
+    // Empty, or why the record could not be written.
+    QString setWarDetails(qint64 id, const WarDetails& details);
+
 private:
     QString apply(ListKind list, const QStringList& removed, const QStringList& added,
                   const QStringList& rankTags, const EntryHistory::Provenance& provenance,

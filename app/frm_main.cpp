@@ -24,6 +24,7 @@
 #include "app/running_copy.h"
 #include "app/statistics_window.h"
 #include "app/version_restore.h"
+#include "app/war_record.h"
 #include "controls/button/button.h"
 #include "std_controls.h"
 #include "tab_control.h"
@@ -283,6 +284,8 @@ void frmMain::openDatabase() {
     }
     if (!databaseNotice_.isEmpty()) startNotices_.append(databaseNotice_);
     command(QStringLiteral("history"))->setEnabled(clanHistory_ != nullptr);
+    command(QStringLiteral("warRecord"))->setEnabled(clanHistory_ != nullptr);
+    warDetails_->setEnabled(clanHistory_ != nullptr);
     for (ListDocument* list : {members_, clanWars_}) {
         // Recorded once the whole group is saved: on a disk with little room left, what the
         // records are (the list, the rank tags) goes before their history.
@@ -315,6 +318,7 @@ void frmMain::recordSaved(ListKind list, const ListDocument::SavedVersion& saved
     if (rosterWindow_ && list == ListKind::Members) rosterWindow_->reload();
     if (historyWindow_) historyWindow_->reload();
     if (statisticsWindow_) statisticsWindow_->reload();
+    if (warsWindow_ && list == ListKind::ClanWars) warsWindow_->reload();
 }
 
 QWidget* frmMain::messageParent() {
@@ -466,8 +470,18 @@ void frmMain::wireLists() {
     memberActions_->addToMenu({VersionRestore::ForList(*members_)->action(), memberExchange_->exportAction(),
                                memberExchange_->importAction()});
     warExchange_ = new ListExchange(*clanWars_, {});
-    clanWarActions_->addToMenu({VersionRestore::ForList(*clanWars_)->action(), warExchange_->exportAction(),
-                                warExchange_->importAction()});
+    // A war's record, kept in the clan's database beside the list.
+    warDetails_ = new QAction(tr("War &Details…"), this);
+    warDetails_->setObjectName(QStringLiteral("warDetails"));
+    warDetails_->setEnabled(false);
+    connect(warDetails_, &QAction::triggered, this, [this] {
+        if (!clanHistory_) return;
+        if (EditWarOfRow(*clanHistory_, *clanWars_, clanWars_->list()->ListIndex(), prompts_, this) &&
+            warsWindow_)
+            warsWindow_->reload();
+    });
+    clanWarActions_->addToMenu({warDetails_, VersionRestore::ForList(*clanWars_)->action(),
+                                warExchange_->exportAction(), warExchange_->importAction()});
     VersionRestore::ForNotes(txtNotes, store_, prompts_);
 }
 

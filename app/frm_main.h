@@ -25,6 +25,7 @@ class ListActions;
 class ListExchange;
 class HistoryWindow;
 class StatisticsWindow;
+class WarsWindow;
 class ListBox;
 class PendingDetails;
 class RosterWindow;
@@ -69,6 +70,7 @@ public:
     RosterWindow* rosterWindow() const;
     HistoryWindow* historyWindow() const;
     StatisticsWindow* statisticsWindow() const;
+    WarsWindow* warsWindow() const;
     PendingDetails* pendingDetails() const { return pendingDetails_; }
     void showRosterTable();
     // The clan's name and tag as the boxes hold them: "Night Owls [NO]".
@@ -76,6 +78,7 @@ public:
     // The whole history, or one member's timeline.
     void showHistory(std::optional<qint64> member = std::nullopt, const QString& name = {});
     void showStatistics();
+    void showWarRecord();
 
 protected:
     void OnLoad() override;
@@ -272,6 +275,8 @@ private:
     QPointer<QWidget> messageParent_;
     QPointer<HistoryWindow> historyWindow_;
     QPointer<StatisticsWindow> statisticsWindow_;
+    QPointer<WarsWindow> warsWindow_;
+    QAction* warDetails_ = nullptr;
     PendingDetails* pendingDetails_ = nullptr;
     // Where the user last left the window, as the settings store keeps it.
     QByteArray storedGeometry_;

@@ -23,6 +23,7 @@
 #include "app/roster_window.h"
 #include "app/shortcuts_window.h"
 #include "app/statistics_window.h"
+#include "app/war_record.h"
 #include "std_controls.h"
 #include "tab_control.h"
 
@@ -57,6 +58,10 @@ HistoryWindow* frmMain::historyWindow() const {
 
 StatisticsWindow* frmMain::statisticsWindow() const {
     return statisticsWindow_;
+}
+
+WarsWindow* frmMain::warsWindow() const {
+    return warsWindow_;
 }
 
 QAction* frmMain::command(const QString& name) const {
@@ -179,6 +184,10 @@ void frmMain::buildViewMenu() {
     connect(addCommand(viewMenu_, "statistics", tr("&Statistics"),
                        {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_T)}),
             &QAction::triggered, this, &frmMain::showStatistics);
+    QAction* wars = addCommand(viewMenu_, "warRecord", tr("&War Record"),
+                               {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_R)});
+    connect(wars, &QAction::triggered, this, &frmMain::showWarRecord);
+    wars->setEnabled(false);
 }
 
 QString frmMain::clanTitle() const {
@@ -233,6 +242,18 @@ void frmMain::showStatistics() {
     statisticsWindow_->show();
     statisticsWindow_->raise();
     statisticsWindow_->activateWindow();
+}
+
+void frmMain::showWarRecord() {
+    if (!clanHistory_) return;
+    if (!warsWindow_) {
+        warsWindow_ =
+            new WarsWindow({*clanHistory_, *clanWars_, prompts_, [this] { return clanTitle(); }}, this);
+        warsWindow_->setAttribute(Qt::WA_DeleteOnClose);
+    }
+    warsWindow_->show();
+    warsWindow_->raise();
+    warsWindow_->activateWindow();
 }
 
 void frmMain::buildHelpMenu() {

@@ -1,7 +1,6 @@
 #include "roster_window.h"
 
 #include <QAction>
-#include <QBuffer>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
@@ -12,9 +11,6 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QMenu>
-#include <QPdfWriter>
-#include <QPrintPreviewDialog>
-#include <QPrinter>
 #include <QPushButton>
 #include <QSortFilterProxyModel>
 #include <QStandardItemModel>
@@ -33,7 +29,6 @@
 #include "app/prompts.h"
 #include "app/record_table.h"
 #include "app/roster_model.h"
-#include "safe_file.h"
 
 namespace vl {
 namespace {
@@ -460,7 +455,7 @@ PrintedTable RosterWindow::printed() const {
     table.title = clanTitle_ ? clanTitle_() : QString();
     table.subtitle = tr("Roster, %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     table.header = {tr("Name"), tr("Rank"), tr("Member since"), tr("Last rank change"), tr("Notes")};
-    table.weights = {28, 12, 16, 18, 26};
+    table.weights = {24, 11, 19, 21, 25};
     table.rows.reserve(model_->rowCount());
     // What the table shows, in its order.
     for (int r = 0; r < model_->rowCount(); ++r) {
@@ -472,12 +467,7 @@ PrintedTable RosterWindow::printed() const {
 }
 
 void RosterWindow::print() {
-    QPrinter printer(QPrinter::HighResolution);
-    QPrintPreviewDialog preview(&printer, this);
-    const PrintedTable table = printed();
-    connect(&preview, &QPrintPreviewDialog::paintRequested, this,
-            [&table](QPrinter* p) { PrintTable(table, *p); });
-    preview.exec();
+    PrintWithPreview(printed(), this);
 }
 
 void RosterWindow::exportPdf() {
@@ -489,23 +479,12 @@ void RosterWindow::exportPdf() {
 }
 
 bool RosterWindow::exportPdfTo(const QString& path) {
-    QBuffer buffer;
-    buffer.open(QIODevice::WriteOnly);
-    int pages = 0;
-    {
-        QPdfWriter writer(&buffer);
-        writer.setPageSize(QPageSize(QPageSize::A4));
-        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-        writer.setTitle(tr("Roster"));
-        writer.setCreator(QStringLiteral("Vorlund"));
-        pages = PrintTable(printed(), writer);
-    }
-    // Written whole or not at all, as every file of the program is.
-    SafeFileWriter file(path);
-    if (pages == 0 || !(file.open() && file.write(buffer.data()) && file.commit())) {
+    QString error;
+    const int pages = ExportPdf(printed(), tr("Roster"), path, error);
+    if (pages == 0) {
         prompts_.message(this,
                          tr("The roster could not be exported: %1 could not be written (%2).")
-                             .arg(QDir::toNativeSeparators(path), DescribeFileError(file.error())),
+                             .arg(QDir::toNativeSeparators(path), error),
                          tr("Not exported"));
         return false;
     }

@@ -1,11 +1,17 @@
 #include "table_printer.h"
 
+#include <QBuffer>
 #include <QCoreApplication>
 #include <QFontMetrics>
 #include <QPagedPaintDevice>
 #include <QPainter>
+#include <QPdfWriter>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
 #include <algorithm>
 #include <numeric>
+
+#include "safe_file.h"
 
 namespace vl {
 
@@ -84,6 +90,35 @@ int PrintTable(const PrintedTable& table, QPagedPaintDevice& device) {
             QCoreApplication::translate("PrintTable", "Page %1 of %2").arg(p + 1).arg(pages.size()));
     }
     return int(pages.size());
+}
+
+void PrintWithPreview(const PrintedTable& table, QWidget* parent) {
+    QPrinter printer(QPrinter::HighResolution);
+    QPrintPreviewDialog preview(&printer, parent);
+    QObject::connect(&preview, &QPrintPreviewDialog::paintRequested, &preview,
+                     [&table](QPrinter* p) { PrintTable(table, *p); });
+    preview.exec();
+}
+
+int ExportPdf(const PrintedTable& table, const QString& documentTitle, const QString& path, QString& error) {
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    int pages = 0;
+    {
+        QPdfWriter writer(&buffer);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+        writer.setTitle(documentTitle);
+        writer.setCreator(QStringLiteral("Vorlund"));
+        pages = PrintTable(table, writer);
+    }
+    // Written whole or not at all, as every file of the program is.
+    SafeFileWriter file(path);
+    if (pages == 0 || !(file.open() && file.write(buffer.data()) && file.commit())) {
+        error = DescribeFileError(file.error());
+        return 0;
+    }
+    return pages;
 }
 
 }  // namespace vl

@@ -5,6 +5,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QWidget;
 
 namespace vl {
 
@@ -24,5 +25,12 @@ std::vector<int> RowsPerPage(int rows, int pageRows);
 
 // Paints the table onto `device`, a page after another. Returns the number of pages.
 int PrintTable(const PrintedTable& table, QPagedPaintDevice& device);
+
+// Shows the print preview of the table, from which the user prints it.
+void PrintWithPreview(const PrintedTable& table, QWidget* parent);
+
+// Writes the table as an A4 PDF file named `documentTitle` inside, whole or not at all.
+// The number of pages, or 0 with `error` saying why nothing was written.
+int ExportPdf(const PrintedTable& table, const QString& documentTitle, const QString& path, QString& error);
 
 }  // namespace vl

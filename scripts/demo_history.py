@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Gives a clan's database a year of made-up history, for the README's pictures: those on the
-member list joined over the last fourteen months (a few were there before the records began),
-and a score of former members came and went, some within a month.
+member list joined over the last fourteen months (two were there before the records began), a
+score of former members came and went, some within a month, and the clan wars were fought.
   scripts/demo_history.py RECORDS_FOLDER
 The program must have started once on the folder (its database holds the roster) and be closed."""
 import datetime
@@ -34,7 +34,7 @@ def event(at, kind, name, rank, member, old="", new=""):
 
 
 members = db.execute("SELECT id, name, rank FROM members WHERE left_at IS NULL ORDER BY id").fetchall()
-for member_id, name, rank in members[6:]:
+for member_id, name, rank in members[2:]:
     joined = some_time(420)
     event(joined, "joined", name, rank, member_id)
     db.execute("UPDATE members SET joined = ? WHERE id = ?", (joined.date().isoformat(), member_id))
@@ -50,4 +50,11 @@ for name in former:
                      (name, rank, "Name: %s | Rank: %s" % (name, rank), joined.date().isoformat(), stamp(left)))
     event(joined, "joined", name, rank, cur.lastrowid)
     event(left, "left", name, rank, cur.lastrowid, old=rank, new="")
+results = [("won", 1450, 1210, "Held the east gate all night"), ("lost", 880, 1320, ""),
+           ("draw", 1000, 1000, "Rematch asked"), ("won", 1610, 990, "")]
+wars = db.execute("SELECT id FROM wars WHERE removed_at IS NULL ORDER BY id").fetchall()
+for (war_id,), (result, ours, theirs, notes), days_ago in zip(wars, results, [70, 49, 30, 9]):
+    fought = (now - datetime.timedelta(days=days_ago)).date().isoformat()
+    db.execute("UPDATE wars SET fought_on = ?, result = ?, our_score = ?, their_score = ?, notes = ? "
+               "WHERE id = ?", (fought, result, ours, theirs, notes, war_id))
 db.commit()

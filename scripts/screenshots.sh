@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the render tool's catalogue of every style and fill mode,
 # and the real program in a private X server (the splash, each tab, the roster table and the
-# clan's history, a button under the pointer with its tooltip, the about window). Writes them
+# clan's history, statistics, the war record, a button under the pointer with its tooltip, the about window). Writes them
 # into docs/.
 #   scripts/screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -115,6 +115,29 @@ xdotool key ctrl+shift+h
 history=$(window '^Clan History$')
 sleep 0.5
 import -window "$history" "$out/history.png"
+kill "$app_pid"
+wait "$app_pid" 2>/dev/null || true
+app_pid=""
+
+# Statistics and the war record, over a year of made-up history and a few wars with records.
+python3 "$(dirname "$0")/demo_history.py" "$work"
+"$work/vorlund" >/dev/null 2>&1 &
+app_pid=$!
+main=$(window '^Vorlund')
+sleep 0.5
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+shift+t
+stats=$(window '^Statistics$')
+sleep 0.5
+xdotool windowfocus --sync "$stats"
+xdotool key alt+j
+sleep 0.5
+import -window "$stats" "$out/statistics.png"
+xdotool windowfocus --sync "$main"
+xdotool key ctrl+shift+r
+wars=$(window '^War Record$')
+sleep 0.5
+import -window "$wars" "$out/wars.png"
 kill "$app_pid"
 app_pid=""
 

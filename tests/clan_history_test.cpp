@@ -263,6 +263,37 @@ TEST_F(ClanHistoryTest, TheRostersMovesFollowAMemberWhoLeftAndCameBack) {
     EXPECT_EQ(sizes, (std::vector<int>{3, 2, 3, 3}));
 }
 
+// A clan war's record: kept for the war it was given to when its line is there twice, cleared
+// field by field, kept when the war is taken off the list, and bound as values.
+TEST_F(ClanHistoryTest, AWarsRecordIsKeptWithTheWar) {
+    const QString foes = "Clan Name: Foes | Clan Tag: [F]";
+    const QString sql = "Clan Name: x'); DELETE FROM wars; -- | Clan Tag: [X]";
+    Roster wars({foes, sql, foes});
+    ASSERT_EQ(history_.catchUp(ListKind::ClanWars, wars.entries(), wars.stamp(), {}), "");
+    const QList<qint64> twice = history_.warsWithEntry(foes);
+    ASSERT_EQ(twice.size(), 2);
+    using Result = ClanHistory::WarResult;
+    const ClanHistory::WarDetails won{QDate(2026, 11, 7), Result::Won, 12, 8, "Close; \"ask\" Ada"};
+    ASSERT_EQ(history_.setWarDetails(twice[1], won), "");
+    ASSERT_EQ(history_.setWarDetails(history_.warsWithEntry(sql).value(0), {{}, Result::Draw, 3, {}, sql}),
+              "");
+    std::vector<ClanHistory::War> now = history_.wars();
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_EQ(now[0].details, ClanHistory::WarDetails{});
+    EXPECT_EQ(now[1].details, (ClanHistory::WarDetails{{}, Result::Draw, 3, std::nullopt, sql}));
+    EXPECT_EQ(now[2].details, won);
+    EXPECT_NE(history_.setWarDetails(now[2].id + 100, won), "");
+
+    // Taken off the list: a past war, its record kept.
+    wars.history().removeRows({1}, "Delete");
+    ASSERT_EQ(history_.recordSave(ListKind::ClanWars, wars.save(), {}), "");
+    EXPECT_EQ(history_.wars().size(), 2u);
+    now = history_.wars(true);
+    ASSERT_EQ(now.size(), 3u);
+    EXPECT_TRUE(now[1].removedAt.isValid());
+    EXPECT_EQ(now[1].details.notes, sql);
+}
+
 TEST_F(ClanHistoryTest, DetailsAreKeptAndValuesStayValues) {
     const QString sql = "Bob'); DROP TABLE members; --";
     Roster roster({M(sql, "[P]")});
@@ -306,7 +337,7 @@ TEST(ClanDatabaseMigration, AFirstVersionDatabaseIsBroughtForwardWithItsRecords)
     QSqlDatabase::removeDatabase("v1");
     ClanDatabase db(dir.path());
     ASSERT_TRUE(db.open().ok);
-    EXPECT_EQ(db.schemaVersion(), 2);
+    EXPECT_EQ(db.schemaVersion(), ClanDatabase::kSchemaVersion);
     ClanHistory history(db);
     const std::vector<ClanHistory::Member> members = history.members();
     ASSERT_EQ(members.size(), 1u);

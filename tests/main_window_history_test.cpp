@@ -10,11 +10,13 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSqlQuery>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTableWidget>
+#include <QTimer>
 
 #include "app/chat_copy_dialog.h"
 #include "app/clan_database.h"
@@ -26,6 +28,7 @@
 #include "app/roster_model.h"
 #include "app/roster_window.h"
 #include "app/statistics_window.h"
+#include "app/war_record.h"
 #include "entry_list_model.h"
 #include "main_window_fixture.h"
 
@@ -572,6 +575,124 @@ TEST_F(MainWindowHistory, TheStatisticsWindowChartsTheSavedHistory) {
         EXPECT_EQ(stats->chart(chart)->chart()->backgroundBrush().color(), QColor(30, 30, 34));
         EXPECT_EQ(stats->chart(chart)->chart()->titleBrush().color(), QColor(230, 230, 230));
     }
+}
+
+TEST(WarTally, SaysTheRecord) {
+    struct Case {
+        int won, lost, draws, notYet;
+        const char* text;
+    };
+    const Case cases[] = {
+        {8, 3, 1, 0, "12 wars: 8 won, 3 lost, 1 draw"},
+        {1, 0, 0, 0, "1 war: 1 won, 0 lost, 0 draws"},
+        {0, 0, 0, 0, "0 wars: 0 won, 0 lost, 0 draws"},
+        {2, 1, 0, 3, "6 wars: 2 won, 1 lost, 0 draws, 3 not fought yet"},
+        {1200, 0, 2, 0, "1,202 wars: 1,200 won, 0 lost, 2 draws"},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(WarTally({c.won, c.lost, c.draws, c.notYet}).text(), c.text);
+    }
+}
+
+// Fills the war form that is about to open, as a user would, and says OK.
+void AnswerWarForm(std::function<void(WarDetailsDialog&)> fill) {
+    QTimer::singleShot(0, [fill] {
+        auto* dialog = qobject_cast<WarDetailsDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        fill(*dialog);
+        dialog->accept();
+    });
+}
+
+// A clan war's record set from the clan-war list's menu and from the war record's table, which
+// tallies, finds, lists past wars and exports what it shows.
+TEST_F(MainWindowHistory, WarsCarryARecordThatTheWarRecordTallies) {
+    ASSERT_TRUE(WriteBytes(path("ClanWars.dat"),
+                           "Clan Name: Foes | Clan Tag: [F]\r\nClan Name: Rivals | Clan Tag: "
+                           "[R]\r\nClan Name: Foes | Clan Tag: [F]\r\n"));
+    frmMain& f = open();
+    showTab(2);
+    auto* list = ctl<ListBox>("lstClanWars");
+    auto* details = f.findChild<QAction*>("warDetails");
+    ASSERT_NE(details, nullptr);
+    ASSERT_TRUE(details->isEnabled());
+    // The second Foes, won 12 to 8 on a day, with notes.
+    list->SetListIndex(2);
+    AnswerWarForm([](WarDetailsDialog& d) {
+        d.findChild<QCheckBox*>("warDated")->setChecked(true);
+        d.findChild<QDateEdit*>("warDate")->setDate(QDate(2026, 11, 7));
+        auto* result = d.findChild<QComboBox*>("warResult");
+        result->setCurrentIndex(result->findText("Won"));
+        QTest::keyClicks(d.findChild<QLineEdit*>("warOurScore"), "12");
+        QTest::keyClicks(d.findChild<QLineEdit*>("warTheirScore"), "-8");  // no minus in a score
+        d.findChild<QPlainTextEdit*>("warNotes")->setPlainText("Close one");
+    });
+    details->trigger();
+    std::vector<ClanHistory::War> wars = f.clanHistory()->wars();
+    ASSERT_EQ(wars.size(), 3u);
+    EXPECT_EQ(wars[2].details,
+              (ClanHistory::WarDetails{QDate(2026, 11, 7), ClanHistory::WarResult::Won, 12, 8, "Close one"}));
+    EXPECT_EQ(wars[0].details, ClanHistory::WarDetails{});
+
+    // A war added and not saved has no record yet: the form waits for the Save.
+    ctl<TextBox>("txtAddClanWarName")->setFocus();
+    QTest::keyClicks(ctl<TextBox>("txtAddClanWarName"), "Newcomers");
+    QTest::keyClick(ctl<TextBox>("txtAddClanWarName"), Qt::Key_Return);
+    list->SetListIndex(3);
+    messages_.clear();
+    details->trigger();
+    ASSERT_EQ(messages_.size(), 1u);
+    EXPECT_TRUE(messages_[0].text.startsWith("Save the clan wars first")) << messages_[0].text.toStdString();
+    click("cmdSaveClanWar");
+
+    f.command("warRecord")->trigger();
+    WarsWindow* record = f.warsWindow();
+    ASSERT_NE(record, nullptr);
+    auto* label = record->findChild<QLabel*>("warsRecord");
+    EXPECT_EQ(label->text(), "4 wars: 1 won, 0 lost, 0 draws, 3 not fought yet");
+    // Newest first: the wars without a day (to come) on top, then the one fought.
+    QTableView* table = record->table();
+    ASSERT_EQ(table->model()->rowCount(), 4);
+    EXPECT_EQ(table->model()->index(3, 3).data().toString(), "12 – 8");
+    // Set from the table: Rivals lost.
+    for (int r = 0; r < 4; ++r) {
+        if (table->model()->index(r, 0).data().toString().contains("Rivals"))
+            table->setCurrentIndex(table->model()->index(r, 0));
+    }
+    AnswerWarForm([](WarDetailsDialog& d) {
+        auto* result = d.findChild<QComboBox*>("warResult");
+        result->setCurrentIndex(result->findText("Lost"));
+    });
+    record->command("details")->trigger();
+    EXPECT_EQ(label->text(), "4 wars: 1 won, 1 lost, 0 draws, 2 not fought yet");
+    // Found by result and by notes.
+    auto* result = record->findChild<QComboBox*>("warsResult");
+    result->setCurrentIndex(result->findText("Won"));
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    EXPECT_EQ(label->text(), "1 war: 1 won, 0 lost, 0 draws");
+    result->setCurrentIndex(0);
+    QTest::keyClicks(record->findChild<QLineEdit*>("warsFind"), "close");
+    EXPECT_EQ(table->model()->rowCount(), 1);
+    record->findChild<QLineEdit*>("warsFind")->clear();
+
+    // A war taken off the list is a past war, its record kept.
+    list->setFocus();
+    list->SelectRows({1});
+    click("cmdDelClanWar");
+    ASSERT_EQ(f.clanWarList()->entries().size(), 3u);
+    click("cmdSaveClanWar");
+    EXPECT_EQ(label->text(), "3 wars: 1 won, 0 lost, 0 draws, 2 not fought yet");
+    record->findChild<QCheckBox*>("warsPast")->setChecked(true);
+    EXPECT_EQ(label->text(), "4 wars: 1 won, 1 lost, 0 draws, 2 not fought yet");
+
+    // Exported as it shows, headed by its record.
+    messages_.clear();
+    ASSERT_TRUE(record->exportPdfTo(path("wars.pdf")));
+    EXPECT_TRUE(ReadBytes(path("wars.pdf")).startsWith("%PDF"));
+    EXPECT_EQ(messages_.back().text,
+              "The war record was exported to " + QDir::toNativeSeparators(path("wars.pdf")) + " (1 page).");
+    EXPECT_TRUE(record->printed().subtitle.endsWith(": 4 wars: 1 won, 1 lost, 0 draws, 2 not fought yet"));
+    EXPECT_EQ(record->printed().rows.size(), 4);
 }
 
 }  // namespace
