@@ -95,13 +95,10 @@ Retention StayedThirtyDays(const std::vector<ClanHistory::Move>& moves, const QD
 std::vector<RankFigure> MembersPerRank(const EntryList& entries, const QStringList& rankTags,
                                        const QString& noRank) {
     std::vector<int> counts(size_t(rankTags.size()) + 1, 0);
-    entries.forEach([&](QStringView entry) { ++counts[size_t(RankPosition(entry, rankTags))]; });
+    entries.forEach([&](QStringView entry) { ++counts[size_t(KnownRankPosition(entry, rankTags))]; });
     std::vector<RankFigure> out;
     for (int i = 0; i < rankTags.size(); ++i) {
         if (!rankTags[i].trimmed().isEmpty()) out.push_back({rankTags[i], counts[size_t(i)]});
-        // A line whose rank is blank matches an empty box: it has no known rank.
-        else
-            counts.back() += counts[size_t(i)];
     }
     out.push_back({noRank, counts.back()});
     return out;

@@ -104,6 +104,11 @@ int RankPosition(QStringView entry, const QStringList& rankTags) {
     return static_cast<int>(rankTags.size());
 }
 
+int KnownRankPosition(QStringView entry, const QStringList& rankTags) {
+    const int at = RankPosition(entry, rankTags);
+    return at < rankTags.size() && rankTags[at].trimmed().isEmpty() ? int(rankTags.size()) : at;
+}
+
 QString WithRank(const QString& entry, const QString& from, const QString& to) {
     if (!HasRank(entry, from)) return entry;
     // The tag and the blanks around it give way to the new tag, after one blank, as Add puts it.

@@ -49,6 +49,9 @@ QString WithRank(const QString& entry, const QString& from, const QString& to);
 // Where an entry's rank stands among the rank boxes: 0 to 4, the first box whose tag the entry
 // carries (HasRank); rankTags.size() when it matches none of them.
 int RankPosition(QStringView entry, const QStringList& rankTags);
+// The same, except that a blank rank is of no known rank even where a box is empty: how the
+// roster's rank filter and its statistics count members.
+int KnownRankPosition(QStringView entry, const QStringList& rankTags);
 
 // The order that sorts entries by rank: result[i] is the old row of the entry that goes to row
 // i. Stable, entries whose rank matches no box last.

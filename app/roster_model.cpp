@@ -386,7 +386,7 @@ void RosterModel::rebuild() {
         int i = 0;
         entries.forEach([&](QStringView entry) {
             const int row = i++;
-            if (byRank && RankPosition(entry, tags) != filterRank_) return;
+            if (byRank && KnownRankPosition(entry, tags) != filterRank_) return;
             if (!needle.isEmpty()) {
                 const QString e = entry.toString();
                 if (!FoldForFind(Parse(e, tags).name).contains(needle) &&

@@ -117,6 +117,21 @@ TEST(RosterModelSort, ByNameWithSharedBeginningsAndTies) {
     EXPECT_EQ(rows(), (QList<int>{0, 4, 1, 3, 2, 5}));
 }
 
+// A member whose rank is blank is of no known rank, even where a rank box is empty.
+TEST(RosterModelFilter, ABlankRankIsNoKnownRankWhereABoxIsEmpty) {
+    EntryListModel list(QStringList{"Name: Ann | Rank: [K]", "Name: Eve | Rank: ", "loose line"});
+    EntryHistory history(list);
+    const QStringList tags{"[CL]", "", "[K]", "", ""};
+    RosterModel model(
+        history, [&] { return tags; }, nullptr, nullptr);
+    model.setFilter("", int(tags.size()));
+    ASSERT_EQ(model.rowCount(), 2);
+    EXPECT_EQ(model.entryRow(0), 1);
+    EXPECT_EQ(model.entryRow(1), 2);
+    model.setFilter("", 2);
+    EXPECT_EQ(model.rowCount(), 1);
+}
+
 // The roster table over a saved roster of four, opened from the main window's keys.
 class RosterTable : public MainWindowTest {
 protected:
