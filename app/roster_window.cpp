@@ -455,7 +455,7 @@ PrintedTable RosterWindow::printed() const {
     table.title = clanTitle_ ? clanTitle_() : QString();
     table.subtitle = tr("Roster, %1").arg(QLocale().toString(QDate::currentDate(), QLocale::LongFormat));
     table.header = {tr("Name"), tr("Rank"), tr("Member since"), tr("Last rank change"), tr("Notes")};
-    table.weights = {24, 11, 19, 21, 25};
+    table.weights = {22, 10, 17, 25, 26};
     table.rows.reserve(model_->rowCount());
     // What the table shows, in its order.
     for (int r = 0; r < model_->rowCount(); ++r) {

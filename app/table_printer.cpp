@@ -23,6 +23,43 @@ std::vector<int> RowsPerPage(int rows, int pageRows) {
     return pages;
 }
 
+std::vector<int> ColumnEdges(int width, std::vector<int> weights, const std::vector<int>& least) {
+    const size_t columns = least.size();
+    if (weights.size() != columns) weights.assign(columns, 1);
+    // Columns held at their least, and the others sharing what is left by weight, until no
+    // share falls below its least.
+    std::vector<bool> held(columns, false);
+    std::vector<int> widths(columns, 0);
+    for (size_t round = 0; round <= columns; ++round) {
+        int left = width;
+        int weight = 0;
+        for (size_t c = 0; c < columns; ++c) {
+            if (held[c])
+                left -= least[c];
+            else
+                weight += weights[c];
+        }
+        if (left < 0) break;
+        bool changed = false;
+        for (size_t c = 0; c < columns; ++c) {
+            widths[c] = held[c] ? least[c] : int(qint64(left) * weights[c] / std::max(1, weight));
+            if (!held[c] && widths[c] < least[c]) changed = held[c] = true;
+        }
+        if (!changed) {
+            std::vector<int> edges(columns + 1, 0);
+            for (size_t c = 0; c < columns; ++c) edges[c + 1] = edges[c] + widths[c];
+            edges[columns] = width;
+            return edges;
+        }
+    }
+    // Titles wider than the page together: the weights alone.
+    const int total = std::max(1, std::accumulate(weights.begin(), weights.end(), 0));
+    std::vector<int> edges(columns + 1, 0);
+    for (size_t c = 0; c < columns; ++c) edges[c + 1] = edges[c] + int(qint64(width) * weights[c] / total);
+    edges[columns] = width;
+    return edges;
+}
+
 int PrintTable(const PrintedTable& table, QPagedPaintDevice& device) {
     QPainter painter(&device);
     if (!painter.isActive()) return 0;
@@ -42,15 +79,11 @@ int PrintTable(const PrintedTable& table, QPagedPaintDevice& device) {
     const int rowHeight = metrics.height() * 3 / 2;
     const int pad = metrics.averageCharWidth();
 
-    // Column edges from the weights.
+    // Column edges from the weights, each title whole where the page allows.
     const int columns = int(table.header.size());
-    std::vector<int> weights = table.weights;
-    if (int(weights.size()) != columns) weights.assign(size_t(columns), 1);
-    const int total = std::max(1, std::accumulate(weights.begin(), weights.end(), 0));
-    std::vector<int> left(size_t(columns) + 1, 0);
-    for (int c = 0; c < columns; ++c)
-        left[size_t(c) + 1] = left[size_t(c)] + width * weights[size_t(c)] / total;
-    left[size_t(columns)] = width;
+    std::vector<int> least;
+    for (const QString& title : table.header) least.push_back(boldMetrics.horizontalAdvance(title) + 3 * pad);
+    const std::vector<int> left = ColumnEdges(width, table.weights, least);
 
     const int top = headingMetrics.height() + metrics.height() + rowHeight / 2;
     const int foot = metrics.height() * 2;

@@ -23,6 +23,11 @@ struct PrintedTable {
 // How many rows go on each page, given the page's height for rows and a row's height.
 std::vector<int> RowsPerPage(int rows, int pageRows);
 
+// The left edges of the columns and the right edge of the last, across `width`: shared by
+// the weights, except that no column is narrower than its `least` (its title) where the width
+// allows.
+std::vector<int> ColumnEdges(int width, std::vector<int> weights, const std::vector<int>& least);
+
 // Paints the table onto `device`, a page after another. Returns the number of pages.
 int PrintTable(const PrintedTable& table, QPagedPaintDevice& device);
 

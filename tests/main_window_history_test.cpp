@@ -279,6 +279,29 @@ TEST(TablePrinter, RowsGoOnPagesInTurn) {
         EXPECT_EQ(RowsPerPage(c.rows, c.perPage), c.pages) << c.rows << " " << c.perPage;
 }
 
+// Columns share the page by weight, but no title is cut where the page has room for all.
+TEST(TablePrinter, ColumnsMakeRoomForTheirTitles) {
+    struct Case {
+        int width;
+        std::vector<int> weights, least, edges;
+    };
+    const Case cases[] = {
+        {1000, {50, 10, 40}, {0, 0, 0}, {0, 500, 600, 1000}},
+        // The narrow column takes its title's width; the others share the rest by weight.
+        {1000, {50, 10, 40}, {0, 300, 0}, {0, 388, 688, 1000}},
+        // Holding one squeezes another below its own: both held.
+        {1000, {50, 10, 40}, {0, 300, 320}, {0, 380, 680, 1000}},
+        // Every title at its width, the last column taking what is left.
+        {1000, {1, 1}, {600, 300}, {0, 600, 1000}},
+        // Titles wider than the page together: the weights alone.
+        {1000, {50, 50}, {700, 700}, {0, 500, 1000}},
+        // Weights missing: even shares.
+        {900, {}, {0, 0, 0}, {0, 300, 600, 900}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ColumnEdges(c.width, c.weights, c.least), c.edges) << c.width << " " << c.least.size();
+}
+
 // The table as a PDF: what it shows, a page after another, each headed; written whole.
 TEST_F(RosterTable, TheRosterShownIsExportedAsAPdf) {
     auto pages = [](const QByteArray& pdf) {
