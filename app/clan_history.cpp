@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
+#include <algorithm>
 
 #include "app/clan_database.h"
 
@@ -511,8 +512,10 @@ std::vector<ClanHistory::Move> ClanHistory::rosterMoves() const {
     std::vector<Move> out;
     QSqlQuery q(database_.database());
     q.setForwardOnly(true);
+    // Read in the order they were recorded, which is their order in time but for a clock set
+    // back: a walk through the table, where the order of times would look each one up apart.
     if (!q.exec(QStringLiteral("SELECT at, kind = 'left', member_id FROM events WHERE list = 'members' "
-                               "AND kind IN ('joined', 'rejoined', 'left') ORDER BY at, id"))) {
+                               "AND kind IN ('joined', 'rejoined', 'left') ORDER BY id"))) {
         error_ = q.lastError().text();
         return out;
     }
@@ -527,6 +530,8 @@ std::vector<ClanHistory::Move> ClanHistory::rosterMoves() const {
         }
         out.push_back({last, !q.value(1).toBool(), q.value(2).toLongLong()});
     }
+    const auto earlier = [](const Move& a, const Move& b) { return a.at < b.at; };
+    if (!std::is_sorted(out.begin(), out.end(), earlier)) std::stable_sort(out.begin(), out.end(), earlier);
     return out;
 }
 

@@ -6,12 +6,15 @@
 //   rows is no rival: freeing its items alone takes minutes;
 // - the history of 100,000 events filtered by a member's name, beside a QSortFilterProxyModel
 //   over a QStringListModel of the same names (goal: under 50 ms);
-// - opening the database (with its quick check) and the start's catch-up when nothing changed.
+// - opening the database (with its quick check) and the start's catch-up when nothing changed;
+// - the statistics of a million comings and goings (every figure, all of the history), beside a
+//   QSqlQueryModel reading the same events whole, as a table of them would (goal: under 1 s).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QSortFilterProxyModel>
 #include <QSqlQuery>
+#include <QSqlQueryModel>
 #include <QSqlTableModel>
 #include <QStringListModel>
 #include <QTableView>
@@ -19,6 +22,7 @@
 
 #include "app/clan_database.h"
 #include "app/clan_history.h"
+#include "app/clan_statistics.h"
 #include "app/clan_store.h"
 #include "app/history_window.h"
 #include "app/list_history.h"
@@ -271,6 +275,63 @@ void BM_QSortFilterProxyFilterByMember(benchmark::State& state) {
     }
 }
 
+// Half a million members who joined over six years, fifty to a save, and left again, half of
+// them within a month: a million comings and goings, recorded in the order they came.
+struct Moves {
+    QTemporaryDir dir;
+    vl::ClanDatabase database{dir.path()};
+    vl::ClanHistory history{database};
+    static constexpr int kMoves = 1'000'000;
+
+    Moves() {
+        database.open();
+        QSqlQuery q(database.database());
+        q.exec(QStringLiteral("INSERT INTO members(id, name, left_at) "
+                              "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                              "SELECT i, 'Member ' || (i - 1), 'gone' FROM n")
+                   .arg(kMoves / 2));
+        q.exec(
+            QStringLiteral(
+                "INSERT INTO events(at, list, kind, subject, how, member_id) "
+                "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i < %1) "
+                "SELECT strftime('%Y-%m-%dT%H:%M:%S.000Z', 1600000000 + (i / 100) * 19000 + "
+                "(i % 2) * ((i / 2) % 2 * 30 + 10) * 86400, 'unixepoch'), 'members', "
+                "CASE WHEN i % 2 = 1 THEN 'left' ELSE 'joined' END, 'Member ' || (i / 2), 'add', i / 2 + 1 "
+                "FROM n ORDER BY 1")
+                .arg(kMoves - 1));
+    }
+};
+
+Moves& TheMoves() {
+    static Moves m;
+    return m;
+}
+
+void BM_StatisticsOfAMillionMoves(benchmark::State& state) {
+    Moves& m = TheMoves();
+    const QDateTime now = QDateTime::currentDateTime();
+    for (auto _ : state) {
+        const std::vector<vl::ClanHistory::Move> moves = m.history.rosterMoves();
+        const auto size = vl::RosterSize(moves, 1000, {}, now);
+        const auto months = vl::MovesPerMonth(moves, {}, now);
+        const vl::Retention stay = vl::StayedThirtyDays(moves, {}, now);
+        if (moves.size() != size_t(Moves::kMoves) || size.size() < 2 || months.empty() ||
+            stay.stayed != Moves::kMoves / 4 || stay.leftSooner != Moves::kMoves / 4)
+            state.SkipWithError("wrong figures");
+    }
+}
+
+void BM_QSqlQueryModelReadsTheEvents(benchmark::State& state) {
+    Moves& m = TheMoves();
+    for (auto _ : state) {
+        QSqlQueryModel model;
+        model.setQuery(QStringLiteral("SELECT at, kind, member_id FROM events ORDER BY at, id"),
+                       m.database.database());
+        while (model.canFetchMore()) model.fetchMore();
+        if (model.rowCount() != Moves::kMoves) state.SkipWithError("wrong count");
+    }
+}
+
 }  // namespace
 
 BENCHMARK(BM_SaveWithoutHistory)->Unit(benchmark::kMillisecond)->MinTime(2.0);
@@ -285,3 +346,5 @@ BENCHMARK(BM_RosterTableSortByName)->Unit(benchmark::kMillisecond)->Iterations(4
 BENCHMARK(BM_QSqlTableModelSortByName)->Unit(benchmark::kMillisecond)->Iterations(2);
 BENCHMARK(BM_HistoryFilterByMember)->Unit(benchmark::kMillisecond)->MinTime(0.5);
 BENCHMARK(BM_QSortFilterProxyFilterByMember)->Unit(benchmark::kMillisecond)->MinTime(0.5);
+BENCHMARK(BM_StatisticsOfAMillionMoves)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_QSqlQueryModelReadsTheEvents)->Unit(benchmark::kMillisecond)->Iterations(2);
