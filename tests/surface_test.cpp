@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "syscolors.h"
+#include "text_runs.h"
 
 namespace vl {
 namespace {
@@ -592,6 +593,76 @@ TEST(SurfaceText, WordBreakWrapsAndSingleLineDoesNot) {
     int lowest = 0;
     for (auto [x, y] : Painted(wrapped)) lowest = std::max(lowest, y);
     EXPECT_GE(lowest, 2 * lineHeight);
+}
+
+// A caption is laid out once and its glyphs kept. Whatever the text, the surface draws exactly
+// what drawText draws; and a one-line caption without an underlined letter that fits its box,
+// the buttons' usual one, is drawn from kept glyphs at every size. The others may fall back on drawText: Qt
+// draws the underline of a mnemonic a pixel apart at some sizes, and shapes a letter underlined inside a word
+// together with its neighbours, where the kept layout cannot.
+TEST(SurfaceText, CaptionsKeptBetweenPaintsDrawAsDrawTextDoes) {
+    QFont bold("DejaVu Sans");
+    bold.setPointSize(11);
+    bold.setBold(true);
+    QFont serif("DejaVu Serif");
+    serif.setPixelSize(13);
+    const QFont fonts[] = {TestFont(), bold, serif, QFont("Liberation Sans", 8)};
+    const QString captions[] = {
+        "Save", "&Save", "A && B", "Ærøskøbing", "two\nlines", "Cl&ose all", "alpha beta gamma delta"};
+    const unsigned formats[] = {
+        text_format::kCenter | text_format::kVCenter | text_format::kSingleLine,
+        text_format::kRight | text_format::kBottom | text_format::kSingleLine,
+        text_format::kCenter | text_format::kWordBreak,
+        text_format::kLeft | text_format::kTop,
+        text_format::kCenter | text_format::kVCenter | text_format::kWordBreak,
+    };
+    const QSize boxes[] = {{92, 28}, {91, 27}, {60, 45}, {150, 66}, {33, 21}};
+    int kept = 0;
+    for (const QFont& font : fonts) {
+        for (const QString& caption : captions) {
+            for (unsigned format : formats) {
+                for (QSize box : boxes) {
+                    SCOPED_TRACE((font.family() + " " + caption +
+                                  QString(" %1 %2x%3").arg(format).arg(box.width()).arg(box.height()))
+                                     .toStdString());
+                    const Rect r{3, 2, 3 + box.width(), 2 + box.height()};
+                    QImage expected(box.width() + 6, box.height() + 4, QImage::Format_RGB32);
+                    expected.fill(ToQRgb(kBg));
+                    {
+                        QPainter p(&expected);
+                        p.setFont(font);
+                        p.setPen(QColor::fromRgb(ToQRgb(kInk)));
+                        const QRect q(3, 2, box.width(), box.height());
+                        p.setClipRect(q);
+                        // As the surface asks, for the box the text covered.
+                        QRect covered;
+                        p.drawText(q, QtTextFlags(format), caption, &covered);
+                    }
+                    // Twice: the first paint checks the kept glyphs, the second draws with them.
+                    for (int paint = 0; paint < 2; ++paint) {
+                        Surface s(box.width() + 6, box.height() + 4, kBg);
+                        s.setFont(font);
+                        s.setTextColor(kInk);
+                        s.setBkMode(bk_mode::kTransparent);
+                        s.drawText(caption, r, format);
+                        ASSERT_EQ(s.image(), expected);
+                    }
+                    QImage image(box.width(), box.height(), QImage::Format_RGB32);
+                    image.fill(ToQRgb(kBg));
+                    QPainter p(&image);
+                    p.setFont(font);
+                    p.setPen(QColor::fromRgb(ToQRgb(kInk)));
+                    const bool isKept = CheckedTextRuns(p, image, QRect(QPoint(), box), QtTextFlags(format),
+                                                        caption) != nullptr;
+                    kept += isKept ? 1 : 0;
+                    if (QFontMetrics(font).horizontalAdvance(caption) <= box.width()) {
+                        EXPECT_TRUE(isKept);
+                    }
+                }
+            }
+        }
+    }
+    EXPECT_GE(kept, 690);  // of 700: only some that overflow their box are left to drawText
 }
 
 // Pixels QPainter draws for `text` on its own, with mnemonics off, where the surface would put it.

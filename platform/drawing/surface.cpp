@@ -12,6 +12,7 @@
 
 #include "picture.h"
 #include "syscolors.h"
+#include "text_runs.h"
 
 namespace vl {
 namespace {
@@ -77,6 +78,8 @@ Qt::Alignment AlignmentOf(unsigned flags) {
     return a;
 }
 
+}  // namespace
+
 int QtTextFlags(unsigned flags) {
     int q = static_cast<int>(AlignmentOf(flags)) | Qt::TextShowMnemonic;
     // One line wins over wrapping: a single-line caption never breaks, whatever else is asked.
@@ -87,8 +90,6 @@ int QtTextFlags(unsigned flags) {
     }
     return q;
 }
-
-}  // namespace
 
 Surface::Surface(int width, int height, Color fill, int scale) : scale_(std::max(scale, 1)) {
     resize(width, height, fill);
@@ -449,8 +450,20 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
         bounds = painter.boundingRect(box, qflags, text);
         painter.fillRect(bounds, QColor::fromRgb(ToQRgb(bkColor_)));
     }
-    // Laying text out is the dearest step of a paint: with a transparent background it is done
-    // once, and the drawing reports the box it covered.
+    // Laying text out is the dearest step of a paint. A caption over a transparent background
+    // that lies wholly on the surface is laid out once and its glyphs kept; otherwise the
+    // drawing reports the box it covered.
+    if (bkMode_ != bk_mode::kOpaque && ClipTo(r, width_, height_) == r) {
+        if (const TextRuns* runs = CheckedTextRuns(painter, image_, box, qflags, text)) {
+            DrawTextRuns(painter, box.topLeft(), *runs);
+            painter.end();
+            rows_.forget();
+            const QRgb ink = QColor::fromRgb(ToQRgb(textColor_)).rgb();
+            for (const QPoint& p : runs->inked)
+                deviceRow(r.top * scale_ + p.y())[r.left * scale_ + p.x()] = ink;
+            return runs->boundsHeight;
+        }
+    }
     painter.drawText(box, qflags, text, bkMode_ == bk_mode::kOpaque ? nullptr : &bounds);
     painter.end();
     rows_.forget();

@@ -82,6 +82,9 @@ inline constexpr unsigned kWordBreak = 0x10;
 inline constexpr unsigned kSingleLine = 0x20;
 }  // namespace text_format
 
+// The flags QPainter::drawText takes for a text format.
+int QtTextFlags(unsigned flags);
+
 // Whether text and hatch lines leave the background between them as it is or fill it with the
 // background colour.
 namespace bk_mode {
