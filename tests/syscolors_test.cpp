@@ -6,6 +6,7 @@
 #include <QPalette>
 #include <cmath>
 #include <limits>
+#include <random>
 
 namespace vl {
 namespace {
@@ -24,6 +25,21 @@ TEST(Color, ChannelsAndRounding) {
     EXPECT_EQ(RoundHalfEven(1e12), std::numeric_limits<int>::max());
     EXPECT_EQ(RoundHalfEven(-1e12), std::numeric_limits<int>::min());
     EXPECT_EQ(RoundHalfEven(std::nan("")), 0);
+    // The same as the library's rounding to nearest, on halves, near-halves and the ends of the
+    // range.
+    std::mt19937_64 random(7);
+    std::uniform_real_distribution<double> spread(-3e9, 3e9);
+    for (int i = 0; i < 200000; ++i) {
+        const double v = i % 4 == 0   ? std::floor(spread(random)) + 0.5
+                         : i % 4 == 1 ? std::nextafter(std::floor(spread(random) / 1e6) + 0.5, 0.0)
+                         : i % 4 == 2 ? spread(random) / 1e6
+                                      : spread(random);
+        const double r = std::nearbyint(v);
+        const int expected = r >= 2147483647.0    ? std::numeric_limits<int>::max()
+                             : r <= -2147483648.0 ? std::numeric_limits<int>::min()
+                                                  : static_cast<int>(r);
+        ASSERT_EQ(RoundHalfEven(v), expected) << v;
+    }
 
     EXPECT_EQ(TwipsToPixels(7095), 473);
     EXPECT_EQ(TwipsToPixels(300), 20);

@@ -50,16 +50,18 @@ constexpr Color FromQRgb(std::uint32_t argb) {
 }
 
 // Every real-to-integer conversion of a drawing rule rounds half to even (2.5 -> 2, 3.5 -> 4).
-// nearbyint honours the current rounding mode, which is round-to-nearest-even unless someone
-// changed it; nothing in this program does.
 // Values beyond the int range saturate (and NaN gives 0): converting them would be undefined,
 // and a position that far off the surface draws the same either way.
+// The rounding is the machine's own to nearest, which is to even unless someone changed the
+// rounding mode (nothing in this program does): adding 1.5 * 2^52 leaves no bits below the
+// units, and taking it away again gives the rounded value. Every channel of every shade comes
+// through here, and nearbyint is a library call on the plain x86-64 instruction set.
 inline int RoundHalfEven(double v) {
     if (!(v == v)) return 0;
-    const double r = std::nearbyint(v);
-    if (r >= 2147483647.0) return 2147483647;
-    if (r <= -2147483648.0) return -2147483647 - 1;
-    return static_cast<int>(r);
+    if (v >= 2147483647.0) return 2147483647;
+    if (v <= -2147483648.0) return -2147483647 - 1;
+    constexpr double kUnits = 6755399441055744.0;
+    return static_cast<int>((v + kUnits) - kUnits);
 }
 
 inline constexpr int kTwipsPerPixel = 15;

@@ -1,6 +1,7 @@
 #include "shading.h"
 
 #include <algorithm>
+#include <span>
 #include <vector>
 
 namespace vl {
@@ -77,16 +78,22 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
     const std::int64_t from = std::max<std::int64_t>(0, -std::int64_t{origin});
     const std::int64_t to = std::min<std::int64_t>(steps, limit - 1 - origin);
     if (from > to) return;
-    if (lines == GradientLines::Columns) {
-        // Columns one colour each are written a row at a time, not a column at a time.
-        std::vector<Color> colours(size_t(to - from + 1));
-        for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
-        surface.columns(static_cast<int>(origin + from), colours, lineStart, lineEnd);
-        return;
+    // The shades first, then the lines written straight into the surface's rows: most gradients
+    // of a face are a few pixels long, where drawing each as a line costs more than its pixels.
+    Color small[64];
+    std::vector<Color> large;
+    const auto count = size_t(to - from + 1);
+    Color* colours = small;
+    if (count > std::size(small)) {
+        large.resize(count);
+        colours = large.data();
     }
-    for (std::int64_t i = from; i <= to; ++i) {
-        const int at = static_cast<int>(origin + i);
-        surface.line(lineStart, at, lineEnd, at, ShadeAt(first, d, i));
+    for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
+    const std::span<const Color> shades(colours, count);
+    if (lines == GradientLines::Columns) {
+        surface.columns(static_cast<int>(origin + from), shades, lineStart, lineEnd);
+    } else {
+        surface.rows(static_cast<int>(origin + from), shades, lineStart, lineEnd);
     }
 }
 

@@ -250,6 +250,26 @@ void Surface::columns(int x, std::span<const Color> colours, int y1, int y2) {
         std::copy(row.begin(), row.end(), deviceRow(static_cast<int>(y)) + left * scale_);
 }
 
+void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
+    if (colours.empty()) return;
+    curX_ = x2;
+    curY_ = y + static_cast<int>(colours.size()) - 1;
+    if (x1 == x2) return;
+    const std::int64_t left = std::max<std::int64_t>(x1 < x2 ? x1 : std::int64_t{x2} + 1, 0);
+    const std::int64_t right = std::min<std::int64_t>(x1 < x2 ? x2 : std::int64_t{x1} + 1, width_);
+    const std::int64_t top = std::max<std::int64_t>(y, 0);
+    const std::int64_t bottom =
+        std::min<std::int64_t>(std::int64_t{y} + std::int64_t(colours.size()), height_);
+    if (left >= right || top >= bottom) return;
+    for (std::int64_t row = top; row < bottom; ++row) {
+        const QRgb q = ToQRgb(colours[size_t(row - y)]);
+        for (int sub = 0; sub < scale_; ++sub) {
+            QRgb* line = deviceRow(static_cast<int>(row) * scale_ + sub);
+            std::fill(line + left * scale_, line + right * scale_, q);
+        }
+    }
+}
+
 void Surface::moveTo(int x, int y) {
     curX_ = x;
     curY_ = y;

@@ -139,6 +139,9 @@ public:
     // Vertical lines from (x + i, y1) to (x + i, y2), drawn as line() draws them, column x + i in
     // colours[i]; leaves the current position where the last of them left it. Written row by row.
     void columns(int x, std::span<const Color> colours, int y1, int y2);
+    // Horizontal lines from (x1, y + i) to (x2, y + i), drawn as line() draws them, row y + i in
+    // colours[i]; leaves the current position where the last of them left it.
+    void rows(int y, std::span<const Color> colours, int x1, int x2);
     void moveTo(int x, int y);
     void lineTo(int x, int y, Color c);
     int currentX() const { return curX_; }
