@@ -30,11 +30,14 @@ GradientStep StepOf(Color first, Color last, std::int64_t steps) {
             step(BlueOf(first), BlueOf(last))};
 }
 
-// The shade of line i, worked in double from the single-precision step.
+// The shade of line i, worked in double from the single-precision step. A line's channel lies
+// between its two ends, so it is rounded as RoundHalfEven rounds without its guards against
+// values no channel takes.
 Color ShadeAt(Color first, const GradientStep& d, std::int64_t i) {
     const double at = static_cast<double>(i);
     const auto channel = [at](int from, float step) {
-        return RoundHalfEven(from + static_cast<double>(step) * at);
+        constexpr double kUnits = 6755399441055744.0;
+        return static_cast<int>((from + static_cast<double>(step) * at + kUnits) - kUnits);
     };
     return Rgb(channel(RedOf(first), d.r), channel(GreenOf(first), d.g), channel(BlueOf(first), d.b));
 }
