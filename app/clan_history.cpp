@@ -594,10 +594,18 @@ std::vector<ClanHistory::Member> ClanHistory::readMembers(const char* where, std
 }
 
 QList<qint64> ClanHistory::membersWithEntry(const QString& entry) const {
+    return idsWithEntry(ListKind::Members, entry);
+}
+
+QList<qint64> ClanHistory::idsWithEntry(ListKind list, const QString& entry) const {
     QList<qint64> ids;
     QSqlQuery q(database_.database());
-    q.prepare(QStringLiteral(
-        "SELECT id FROM members WHERE entry_key = ? AND entry = ? AND left_at IS NULL ORDER BY id"));
+    q.prepare(
+        list == ListKind::Members
+            ? QStringLiteral("SELECT id FROM members WHERE entry_key = ? AND entry = ? AND left_at IS NULL "
+                             "ORDER BY id")
+            : QStringLiteral("SELECT id FROM wars WHERE entry_key = ? AND entry = ? AND removed_at IS NULL "
+                             "ORDER BY id"));
     q.addBindValue(EntryKey(entry));
     q.addBindValue(entry);
     if (!q.exec()) error_ = q.lastError().text();
@@ -704,15 +712,7 @@ std::vector<ClanHistory::War> ClanHistory::wars(bool past) const {
 }
 
 QList<qint64> ClanHistory::warsWithEntry(const QString& entry) const {
-    QList<qint64> ids;
-    QSqlQuery q(database_.database());
-    q.prepare(QStringLiteral(
-        "SELECT id FROM wars WHERE entry_key = ? AND entry = ? AND removed_at IS NULL ORDER BY id"));
-    q.addBindValue(EntryKey(entry));
-    q.addBindValue(entry);
-    if (!q.exec()) error_ = q.lastError().text();
-    while (q.next()) ids.append(q.value(0).toLongLong());
-    return ids;
+    return idsWithEntry(ListKind::ClanWars, entry);
 }
 
 QString ClanHistory::setWarDetails(qint64 id, const WarDetails& details) {

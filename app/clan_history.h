@@ -135,6 +135,8 @@ private:
     std::optional<QString> knownVersion(ListKind list) const;
     // The entries the database holds for the list now.
     QStringList knownEntries(ListKind list) const;
+    // The ids of the list's members or wars now under `entry`, in the order they came.
+    QList<qint64> idsWithEntry(ListKind list, const QString& entry) const;
     QString now() const;
     // The members the clause picks, `id` bound to its one value if it has one.
     std::vector<Member> readMembers(const char* where, std::optional<qint64> id) const;

@@ -1,5 +1,6 @@
 #include "record_table.h"
 
+#include <QAction>
 #include <QHeaderView>
 #include <QTableView>
 
@@ -19,6 +20,17 @@ QTableView* MakeRecordTable(QWidget* parent, const char* name) {
     table->horizontalHeader()->setStretchLastSection(true);
     table->horizontalHeader()->setHighlightSections(false);
     return table;
+}
+
+QAction* AddWindowCommand(QWidget* window, QHash<QString, QAction*>& commands, const QString& name,
+                          const QString& text, const QList<QKeySequence>& keys) {
+    auto* a = new QAction(text, window);
+    a->setObjectName(name);
+    a->setShortcuts(keys);
+    a->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(a);
+    commands.insert(name, a);
+    return a;
 }
 
 }  // namespace vl

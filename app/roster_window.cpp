@@ -295,13 +295,7 @@ RosterWindow::~RosterWindow() {
 }
 
 QAction* RosterWindow::addCommand(const QString& name, const QString& text, const QList<QKeySequence>& keys) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    commands_.insert(name, a);
-    return a;
+    return AddWindowCommand(this, commands_, name, text, keys);
 }
 
 QAction* RosterWindow::command(const QString& name) const {

@@ -266,6 +266,26 @@ void StatisticsWindow::finishChart(QChart* chart) {
     }
 }
 
+void StatisticsWindow::placeAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, int top,
+                                 bool smallLabels) {
+    // Counts up the side, in whole numbers, from nothing to a round figure above the highest.
+    auto* y = new QValueAxis;
+    y->setRange(0, std::max(top, 1));
+    y->setLabelFormat(QStringLiteral("%d"));
+    y->applyNiceNumbers();
+    chart->addAxis(x, Qt::AlignBottom);
+    chart->addAxis(y, Qt::AlignLeft);
+    series->attachAxis(x);
+    series->attachAxis(y);
+    finishChart(chart);
+    if (smallLabels) {
+        // A row of names (months, ranks) has room for a smaller type only.
+        QFont small = font();
+        small.setPointSizeF(small.pointSizeF() * 0.85);
+        x->setLabelsFont(small);
+    }
+}
+
 void StatisticsWindow::fillSize(const std::vector<ClanHistory::Move>& moves, const QDateTime& from,
                                 const QDateTime& now) {
     const int membersNow = history_ ? history_->memberCount() : int(members_.entries().size());
@@ -292,15 +312,7 @@ void StatisticsWindow::fillSize(const std::vector<ClanHistory::Move>& moves, con
     x->setRange(first, now);
     x->setFormat(first.daysTo(now) > 60 ? QStringLiteral("MMM yyyy") : QStringLiteral("d MMM"));
     x->setTickCount(5);
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(top, 1));
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    finishChart(chart);
+    placeAxes(chart, series, x, top, false);
 
     // The saves newest first, as a reader looks for the latest.
     QList<QStringList> rows;
@@ -331,18 +343,7 @@ void StatisticsWindow::fillRanks() {
     chart->legend()->hide();
     auto* x = new QBarCategoryAxis;
     x->append(names);
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(top, 1));
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    finishChart(chart);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    x->setLabelsFont(small);
+    placeAxes(chart, series, x, top, true);
 
     QList<QStringList> rows;
     for (const RankFigure& r : ranks) {
@@ -389,18 +390,7 @@ void StatisticsWindow::fillMonths(const std::vector<ClanHistory::Move>& moves, c
                             .arg(QLocale().toString(months.front().month, QStringLiteral("MMMM yyyy")),
                                  QLocale().toString(months.back().month, QStringLiteral("MMMM yyyy"))));
     }
-    auto* y = new QValueAxis;
-    y->setRange(0, std::max(top, 1));
-    y->setLabelFormat(QStringLiteral("%d"));
-    y->applyNiceNumbers();
-    chart->addAxis(x, Qt::AlignBottom);
-    chart->addAxis(y, Qt::AlignLeft);
-    series->attachAxis(x);
-    series->attachAxis(y);
-    finishChart(chart);
-    QFont small = font();
-    small.setPointSizeF(small.pointSizeF() * 0.85);
-    x->setLabelsFont(small);
+    placeAxes(chart, series, x, top, true);
     x->setTitleFont(font());
     // Those who stayed and those who went have the colours of joining and leaving.
     joinedColor_ = joined->color();

@@ -7,6 +7,8 @@
 
 #include "app/clan_statistics.h"
 
+class QAbstractAxis;
+class QAbstractSeries;
 class QChart;
 class QChartView;
 class QComboBox;
@@ -68,6 +70,8 @@ private:
     // A new chart for the page, in the window's colours.
     QChart* freshChart(const QString& name, const QString& title);
     void finishChart(QChart* chart);
+    // The chart's axes: `x` along the foot, a count up to `top` up the side.
+    void placeAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, int top, bool smallLabels);
     void chooseAndSave(const QString& name);
     QByteArray picture(const QString& name, bool svg) const;
 

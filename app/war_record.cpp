@@ -342,13 +342,7 @@ WarsWindow::WarsWindow(const Setup& setup, QWidget* parent)
 }
 
 QAction* WarsWindow::addCommand(const QString& name, const QString& text, const QList<QKeySequence>& keys) {
-    auto* a = new QAction(text, this);
-    a->setObjectName(name);
-    a->setShortcuts(keys);
-    a->setShortcutContext(Qt::WindowShortcut);
-    addAction(a);
-    commands_.insert(name, a);
-    return a;
+    return AddWindowCommand(this, commands_, name, text, keys);
 }
 
 QAction* WarsWindow::command(const QString& name) const {
