@@ -652,8 +652,8 @@ TEST(SurfaceText, CaptionsKeptBetweenPaintsDrawAsDrawTextDoes) {
                     QPainter p(&image);
                     p.setFont(font);
                     p.setPen(QColor::fromRgb(ToQRgb(kInk)));
-                    const bool isKept = CheckedTextRuns(p, image, QRect(QPoint(), box), QtTextFlags(format),
-                                                        caption) != nullptr;
+                    const bool isKept =
+                        CheckedTextRuns(p, 1, QRect(QPoint(), box), QtTextFlags(format), caption) != nullptr;
                     kept += isKept ? 1 : 0;
                     if (QFontMetrics(font).horizontalAdvance(caption) <= box.width()) {
                         EXPECT_TRUE(isKept);

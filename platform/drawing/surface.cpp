@@ -474,7 +474,7 @@ int Surface::drawText(const QString& text, const Rect& r, unsigned flags) {
     // that lies wholly on the surface is laid out once and its glyphs kept; otherwise the
     // drawing reports the box it covered.
     if (bkMode_ != bk_mode::kOpaque && ClipTo(r, width_, height_) == r) {
-        if (const TextRuns* runs = CheckedTextRuns(painter, image_, box, qflags, text)) {
+        if (const TextRuns* runs = CheckedTextRuns(painter, scale_, box, qflags, text)) {
             DrawTextRuns(painter, box.topLeft(), *runs);
             painter.end();
             rows_.forget();

@@ -112,23 +112,24 @@ struct Entry {
 
 }  // namespace
 
-const TextRuns* CheckedTextRuns(QPainter& painter, const QImage& beneath, const QRect& box, int flags,
+const TextRuns* CheckedTextRuns(QPainter& painter, qreal ratio, const QRect& box, int flags,
                                 const QString& text) {
     // Captions are few and repainted often; a program that shows many different texts just
     // starts the table again.
     thread_local QHash<Key, Entry> known;
-    const qreal ratio = beneath.devicePixelRatio();
     Key key{text, painter.font(), ratio, flags, box};
     if (const auto it = known.constFind(key); it != known.cend()) return it->exact ? &it->runs : nullptr;
     if (known.size() >= 512) known.clear();
 
     Entry entry;
     entry.runs = LayOutText(painter, box.size(), flags, text);
-    // Both ways on a copy of what lies beneath the box, drawn where the box is, and the runs kept
-    // only where the two agree to the last pixel.
-    const QRect device(box.topLeft() * ratio, box.size() * ratio);
-    QImage viaText = beneath.copy(device);
+    // Both ways, drawn where the box is, on a ground of a colour far from the pen's, so that every
+    // pixel either way touches shows; the runs are kept only where the two agree to the last
+    // pixel. (The glyphs blend the same way on any ground: only where they fall can differ.)
+    const QRgb ink = painter.pen().color().rgb();
+    QImage viaText(box.size() * ratio, QImage::Format_RGB32);
     viaText.setDevicePixelRatio(ratio);
+    viaText.fill(QColor::fromRgb(ink ^ 0x00FFFFFFu));
     QImage viaRuns = viaText;
     viaRuns.detach();
     QRect bounds;
@@ -147,7 +148,6 @@ const TextRuns* CheckedTextRuns(QPainter& painter, const QImage& beneath, const 
     // Where the two differ, drawText has drawn a line (a mnemonic's underline) in the pen's
     // colour over the glyphs: those pixels are kept with the runs. Anything else that differs
     // (a glyph placed apart) leaves the caption to drawText.
-    const QRgb ink = painter.pen().color().rgb();
     entry.exact = bounds.height() == entry.runs.boundsHeight && painter.pen().color().alpha() == 255;
     for (int y = 0; entry.exact && y < viaText.height(); ++y) {
         const QRgb* a = reinterpret_cast<const QRgb*>(viaText.constScanLine(y));

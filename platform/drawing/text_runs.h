@@ -35,11 +35,10 @@ TextRuns LayOutText(const QPainter& painter, QSize size, int flags, const QStrin
 void DrawTextRuns(QPainter& painter, QPoint at, const TextRuns& runs);
 
 // The runs of a caption that draw exactly as drawText does, or null where they may not: each
-// text, font, flags and box is checked once, drawn both ways on a copy of what lies beneath,
-// and drawText is kept wherever the two differ by more than the pixels drawText inks over the
-// glyphs. The box must lie wholly on the image, so that the check sees every pixel the text may
-// touch.
-const TextRuns* CheckedTextRuns(QPainter& painter, const QImage& beneath, const QRect& box, int flags,
+// text, font, flags and box is checked once, drawn both ways, and drawText is kept wherever the
+// two differ by more than the pixels drawText inks over the glyphs. `ratio` is the device's
+// pixels to a logical one.
+const TextRuns* CheckedTextRuns(QPainter& painter, qreal ratio, const QRect& box, int flags,
                                 const QString& text);
 
 }  // namespace vl
