@@ -201,11 +201,6 @@ void StatisticsWindow::setClock(std::function<QDateTime()> clock) {
     reload();
 }
 
-void StatisticsWindow::showEvent(QShowEvent* e) {
-    if (dirty_) reload();
-    QWidget::showEvent(e);
-}
-
 void StatisticsWindow::changeEvent(QEvent* e) {
     // The charts draw in the window's colours, a dark palette too.
     if (e->type() == QEvent::PaletteChange) reload();
@@ -224,7 +219,6 @@ void StatisticsWindow::reload() {
     fillRanks();
     fillMonths(moves, from, now);
     fillStayed(moves, from, now);
-    dirty_ = false;
 }
 
 QChart* StatisticsWindow::freshChart(const QString& name, const QString& title) {

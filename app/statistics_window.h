@@ -59,7 +59,6 @@ public:
 
 protected:
     void changeEvent(QEvent* e) override;
-    void showEvent(QShowEvent* e) override;
 
 private:
     struct Page;
@@ -86,7 +85,6 @@ private:
     QTabWidget* pages_ = nullptr;
     QHash<QString, QChartView*> charts_;
     QHash<QString, QTableWidget*> tables_;
-    bool dirty_ = true;
     QColor joinedColor_;
     QColor leftColor_;
     QTimer ranksTimer_;

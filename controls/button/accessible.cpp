@@ -4,21 +4,10 @@
 
 #include "accessible_factory.h"
 #include "button.h"
+#include "text_runs.h"
 
 namespace vl {
 namespace {
-
-// The caption as a screen reader should say it: an ampersand marks the mnemonic and is not
-// spoken, a doubled one is a plain ampersand.
-QString SpokenCaption(const QString& caption) {
-    QString spoken;
-    spoken.reserve(caption.size());
-    for (qsizetype i = 0; i < caption.size(); ++i) {
-        if (caption[i] == QLatin1Char('&') && i + 1 < caption.size()) ++i;
-        spoken += caption[i];
-    }
-    return spoken;
-}
 
 // The key of the caption's mnemonic, as Qt writes a shortcut; empty for none.
 QString MnemonicKey(const QString& caption) {
@@ -37,7 +26,7 @@ public:
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString own = QAccessibleWidget::text(t);  // an accessible name set on the widget
-            return own.isEmpty() ? SpokenCaption(button()->Caption()) : own;
+            return own.isEmpty() ? WithoutMnemonics(button()->Caption()) : own;
         }
         if (t == QAccessible::Accelerator) return MnemonicKey(button()->Caption());
         return QAccessibleWidget::text(t);

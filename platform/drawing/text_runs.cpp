@@ -9,27 +9,21 @@
 #include <QtMath>
 
 namespace vl {
-namespace {
 
-// drawText's mnemonic rule: an ampersand marks the next character, underlined; two stand for
-// one. The underline is not laid out: drawText shapes the text whole and draws the line over it,
-// and the line's pixels are taken from drawText itself when the runs are checked.
 QString WithoutMnemonics(const QString& text) {
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) {
-            ++i;
-        }
+        if (text[i] == QLatin1Char('&') && i + 1 < text.size()) ++i;
         out.append(text[i]);
     }
     return out;
 }
 
-}  // namespace
-
 TextRuns LayOutText(const QPainter& painter, QSize size, int flags, const QString& text) {
     const QFont font = painter.font();
+    // The underline is not laid out: drawText shapes the text whole and draws the line over it,
+    // and the line's pixels are taken from drawText itself when the runs are checked.
     QString shown = WithoutMnemonics(text);
     // A line break ends a line, unless the text is one line; a carriage return is a blank.
     shown.replace(QLatin1Char('\r'), QLatin1Char(' '));

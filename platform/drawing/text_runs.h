@@ -26,6 +26,10 @@ struct TextRuns {
     QList<QPoint> inked;
 };
 
+// A caption as drawText shows it and a screen reader says it: an ampersand marks the next
+// character (drawn underlined) and is not shown itself; two stand for one.
+QString WithoutMnemonics(const QString& text);
+
 // Lays `text` out in a box of `size` at the origin, with the font the painter holds (for its
 // device), following drawText's rules for the flags: word wrap, alignment, mnemonics.
 TextRuns LayOutText(const QPainter& painter, QSize size, int flags, const QString& text);
