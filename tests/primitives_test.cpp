@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <limits>
 #include <map>
@@ -11,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "shading.h"
 #include "syscolors.h"
 
 namespace vl {
@@ -362,6 +365,49 @@ TEST(PrimitiveGradient, HorizontalPaintsBothEndColumnsUpToTheFarCorner) {
         Surface s(kW, kH, kBg);
         DrawHGradient(s, c.start, c.end, c.a1, c.b1, c.a2, c.last);
         ExpectGradient(c, s, false);
+    }
+}
+
+// Every shade, however it is worked out, is line i's from + step * i with the step in single
+// precision, rounded half to even; checked on counts and ends chosen to land on exact halves,
+// on steps too small to move a channel within the surface, and far off the surface's top.
+TEST(PrimitiveGradient, EveryShadeIsTheSinglePrecisionStepRounded) {
+    constexpr int kRows = 300;
+    const auto expected = [](int from, int to, std::int64_t steps, std::int64_t i) {
+        const auto step = static_cast<float>((to - from) / static_cast<double>(steps));
+        return static_cast<int>(std::nearbyint(from + static_cast<double>(step) * static_cast<double>(i)));
+    };
+    struct Count {
+        std::int64_t steps;
+        int top;
+    };
+    std::vector<Count> counts;
+    for (int steps = 1; steps <= kRows; ++steps) counts.push_back({steps, 0});
+    for (std::int64_t steps : {std::int64_t{1} << 24, std::int64_t{1} << 28, std::int64_t{kIntMax}}) {
+        counts.push_back({steps, 0});
+        counts.push_back({steps, static_cast<int>(kRows - steps)});
+        counts.push_back({steps, static_cast<int>(kRows / 2 - steps / 2)});
+    }
+    std::vector<std::pair<int, int>> ends = {{0, 255}, {255, 0},   {0, 1},  {1, 0},
+                                             {7, 8},   {100, 100}, {3, 250}};
+    for (int k = 0; k < 40; ++k) ends.push_back({(k * 97 + 13) % 256, (k * 61 + 200) % 256});
+    for (const auto& [steps, top] : counts) {
+        for (const auto& [from, to] : ends) {
+            Surface s(1, kRows, kBg);
+            DrawGradientLines(s, Rgb(from, 255 - from, from / 2), Rgb(to, 255 - to, to / 2), steps,
+                              GradientLines::Rows, top, 0, 1);
+            for (int y = 0; y < kRows; ++y) {
+                const std::int64_t i = std::int64_t{y} - top;
+                if (i < 0 || i > steps) continue;
+                const Color want = Rgb(expected(from, to, steps, i), expected(255 - from, 255 - to, steps, i),
+                                       expected(from / 2, to / 2, steps, i));
+                if (s.pixel(0, y) != want) {
+                    ADD_FAILURE() << "from " << from << " to " << to << " in " << steps << " steps, line "
+                                  << i;
+                    return;
+                }
+            }
+        }
     }
 }
 

@@ -1,6 +1,7 @@
 #include "shading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 #include <vector>
 
@@ -41,6 +42,39 @@ Color ShadeAt(Color first, const GradientStep& d, std::int64_t i) {
     };
     return Rgb(channel(RedOf(first), d.r), channel(GreenOf(first), d.g), channel(BlueOf(first), d.b));
 }
+
+// The same shades worked in whole numbers, several times quicker than a double multiply and
+// a rounding per channel and line. A single-precision step of at least 2^-21 is a whole
+// multiple of 2^-44, and with fewer than 2^29 lines from + step * i needs no more than 53 bits:
+// the double arithmetic above is then exact, so rounding the exact sum, kept in units of
+// 2^-44, half to even gives the very same channel.
+constexpr int kFractionBits = 44;  // also in the 0x1p44 below
+
+bool ShadesAreWhole(const GradientStep& d, std::int64_t lastLine) {
+    const auto fits = [](float step) { return step == 0 || std::fabs(step) >= 0x1p-21f; };
+    return lastLine < (std::int64_t{1} << 29) && fits(d.r) && fits(d.g) && fits(d.b);
+}
+
+// Unsigned, so that the shifts stay plain shifts: a sum a little below zero wraps round, and
+// rounds to a whole number whose low byte, all a channel keeps, is the 0 it would have been.
+struct WholeChannel {
+    std::uint64_t at;
+    std::uint64_t step;
+
+    WholeChannel(int from, float perLine, std::int64_t line)
+        : step(static_cast<std::uint64_t>(static_cast<std::int64_t>(double{perLine} * 0x1p44))) {
+        at = (std::uint64_t(from) << kFractionBits) + step * std::uint64_t(line);
+    }
+
+    // The channel at the current line, then on to the next. Adding just under a half, and the
+    // last whole bit, carries into the units exactly when the rest rounds up, half to even.
+    int next() {
+        constexpr std::uint64_t kJustUnderHalf = (std::uint64_t{1} << (kFractionBits - 1)) - 1;
+        const std::uint64_t rounded = (at + kJustUnderHalf + ((at >> kFractionBits) & 1)) >> kFractionBits;
+        at += step;
+        return static_cast<int>(rounded & 0xFF);
+    }
+};
 
 }  // namespace
 
@@ -91,7 +125,14 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
         large.resize(count);
         colours = large.data();
     }
-    for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
+    if (ShadesAreWhole(d, to)) {
+        WholeChannel r(RedOf(first), d.r, from);
+        WholeChannel g(GreenOf(first), d.g, from);
+        WholeChannel b(BlueOf(first), d.b, from);
+        for (size_t i = 0; i < count; ++i) colours[i] = Rgb(r.next(), g.next(), b.next());
+    } else {
+        for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
+    }
     const std::span<const Color> shades(colours, count);
     if (lines == GradientLines::Columns) {
         surface.columns(static_cast<int>(origin + from), shades, lineStart, lineEnd);

@@ -261,6 +261,21 @@ void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
     const std::int64_t bottom =
         std::min<std::int64_t>(std::int64_t{y} + std::int64_t(colours.size()), height_);
     if (left >= right || top >= bottom) return;
+    if (scale_ == 1) {
+        // Most of a face's gradients are a pixel wide, where the fill's own set-up would cost
+        // more than the pixel.
+        QRgb* line = deviceRow(static_cast<int>(top)) + left;
+        const auto width = static_cast<qsizetype>(right - left);
+        for (std::int64_t row = top; row < bottom; ++row, line += rows_.stride) {
+            const QRgb q = ToQRgb(colours[size_t(row - y)]);
+            if (width == 1) {
+                *line = q;
+            } else {
+                std::fill(line, line + width, q);
+            }
+        }
+        return;
+    }
     for (std::int64_t row = top; row < bottom; ++row) {
         const QRgb q = ToQRgb(colours[size_t(row - y)]);
         for (int sub = 0; sub < scale_; ++sub) {
