@@ -74,6 +74,42 @@ TEST(SurfacePixels, SetAndGetInsideAndOutside) {
     EXPECT_EQ(Painted(s, 0xABCDEF), Pixels{});
 }
 
+// A row of a picture: its holes keep what lay beneath, and whatever part of it runs off the
+// surface is dropped, at any scale.
+TEST(SurfacePixels, ARowWithHolesIsClippedToTheSurface) {
+    constexpr Color kHole = 0xFF000000;
+    const std::vector<Color> row = {0x000001, kHole, 0x000003, 0x000004, kHole, 0x000006};
+    struct Case {
+        const char* name;
+        int x, y;
+        std::map<int, Color> expected;  // x -> colour, on row y
+    };
+    const Case cases[] = {
+        {"inside", 1, 1, {{1, 0x000001}, {3, 0x000003}, {4, 0x000004}, {6, 0x000006}}},
+        {"off the left", -2, 0, {{0, 0x000003}, {1, 0x000004}, {3, 0x000006}}},
+        {"off the right", 4, 2, {{4, 0x000001}, {6, 0x000003}}},
+        {"above", 0, -1, {}},
+        {"below", 0, 3, {}},
+        {"far off both sides", std::numeric_limits<int>::min(), 1, {}},
+    };
+    for (int scale : {1, 2}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + " at scale " + std::to_string(scale));
+            Surface s(7, 3, kBg);
+            s.setScale(scale, kBg);
+            s.setPixels(c.x, c.y, row, kHole);
+            Pixels expected;
+            for (const auto& [x, colour] : c.expected) {
+                expected.insert({x, c.y});
+                EXPECT_EQ(s.pixel(x, c.y), colour) << x;
+                EXPECT_EQ(s.image().pixel(x * scale + scale - 1, c.y * scale + scale - 1) & 0xFFFFFF,
+                          s.image().pixel(x * scale, c.y * scale) & 0xFFFFFF);
+            }
+            EXPECT_EQ(Painted(s), expected);
+        }
+    }
+}
+
 // --- lines -------------------------------------------------------------------------------
 
 struct LineCase {

@@ -1,6 +1,7 @@
 #include "shading.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <span>
 #include <vector>
@@ -24,6 +25,15 @@ GradientStep StepOf(Color first, Color last, std::int64_t steps) {
     // A gradient of no steps has only its first line, in the first colour; dividing by the zero
     // count would give infinity or NaN, and converting those to a channel is undefined.
     if (steps == 0) return {};
+    if (steps < (std::int64_t{1} << 24)) {
+        // The count is then a float too, and a float quotient of two floats is their double
+        // quotient rounded to float (a double holds more than twice a float's digits), so the
+        // quicker single-precision division gives the same step.
+        const auto count = static_cast<float>(steps);
+        const auto step = [count](int from, int to) { return static_cast<float>(to - from) / count; };
+        return {step(RedOf(first), RedOf(last)), step(GreenOf(first), GreenOf(last)),
+                step(BlueOf(first), BlueOf(last))};
+    }
     const auto step = [steps](int from, int to) {
         return static_cast<float>((to - from) / static_cast<double>(steps));
     };
@@ -55,26 +65,53 @@ bool ShadesAreWhole(const GradientStep& d, std::int64_t lastLine) {
     return lastLine < (std::int64_t{1} << 29) && fits(d.r) && fits(d.g) && fits(d.b);
 }
 
-// Unsigned, so that the shifts stay plain shifts: a sum a little below zero wraps round, and
-// rounds to a whole number whose low byte, all a channel keeps, is the 0 it would have been.
-struct WholeChannel {
-    std::uint64_t at;
-    std::uint64_t step;
+// A channel's step and a line's sum in units of 2^-44, unsigned so that the shifts stay plain
+// shifts: a sum a little below zero wraps round, and rounds to a whole number whose low byte,
+// all a channel keeps, is the 0 it would have been.
+std::uint64_t InUnits(float step) {
+    return static_cast<std::uint64_t>(static_cast<std::int64_t>(double{step} * 0x1p44));
+}
 
-    WholeChannel(int from, float perLine, std::int64_t line)
-        : step(static_cast<std::uint64_t>(static_cast<std::int64_t>(double{perLine} * 0x1p44))) {
-        at = (std::uint64_t(from) << kFractionBits) + step * std::uint64_t(line);
-    }
+// Whether some line 0 ... last lands exactly on a half. With the step 2^p times an odd number
+// (p < 44), step * i is 2^43 more than a whole number only when 2^(43 - p) divides i.
+bool MayTie(std::uint64_t step, std::int64_t last) {
+    if (step == 0) return false;
+    const int p = std::countr_zero(step);
+    return p < kFractionBits && last >= (std::int64_t{1} << (kFractionBits - 1 - p));
+}
 
-    // The channel at the current line, then on to the next. Adding just under a half, and the
-    // last whole bit, carries into the units exactly when the rest rounds up, half to even.
-    int next() {
-        constexpr std::uint64_t kJustUnderHalf = (std::uint64_t{1} << (kFractionBits - 1)) - 1;
-        const std::uint64_t rounded = (at + kJustUnderHalf + ((at >> kFractionBits) & 1)) >> kFractionBits;
-        at += step;
-        return static_cast<int>(rounded & 0xFF);
+__attribute__((optimize("no-tree-vectorize"))) void WholeShades(Color* out, size_t count, Color first, const GradientStep& d, std::int64_t from) {
+    const std::uint64_t dr = InUnits(d.r);
+    const std::uint64_t dg = InUnits(d.g);
+    const std::uint64_t db = InUnits(d.b);
+    const auto start = [from](int channel, std::uint64_t step) {
+        return (std::uint64_t(channel) << kFractionBits) + step * std::uint64_t(from);
+    };
+    std::uint64_t r = start(RedOf(first), dr);
+    std::uint64_t g = start(GreenOf(first), dg);
+    std::uint64_t b = start(BlueOf(first), db);
+    constexpr std::uint64_t kHalf = std::uint64_t{1} << (kFractionBits - 1);
+    const std::int64_t last = from + std::int64_t(count) - 1;
+    if (!MayTie(dr, last) && !MayTie(dg, last) && !MayTie(db, last)) {
+        // No sum on a half: adding one and cutting off the fraction rounds every line, and
+        // each channel is cut straight into its place in the colour.
+        r += kHalf;
+        g += kHalf;
+        b += kHalf;
+        for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db) {
+            out[i] = Color((r >> kFractionBits) & 0xFF) | Color((g >> (kFractionBits - 8)) & 0xFF00) |
+                     Color((b >> (kFractionBits - 16)) & 0xFF0000);
+        }
+        return;
     }
-};
+    // Adding just under a half, and the last whole bit, carries into the units exactly when
+    // the rest rounds up, half to even.
+    const auto round = [](std::uint64_t at) {
+        constexpr std::uint64_t kJustUnderHalf = kHalf - 1;
+        return int(((at + kJustUnderHalf + ((at >> kFractionBits) & 1)) >> kFractionBits) & 0xFF);
+    };
+    for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db) out[i] = Rgb(round(r), round(g), round(b));
+}
 
 }  // namespace
 
@@ -126,10 +163,7 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
         colours = large.data();
     }
     if (ShadesAreWhole(d, to)) {
-        WholeChannel r(RedOf(first), d.r, from);
-        WholeChannel g(GreenOf(first), d.g, from);
-        WholeChannel b(BlueOf(first), d.b, from);
-        for (size_t i = 0; i < count; ++i) colours[i] = Rgb(r.next(), g.next(), b.next());
+        WholeShades(colours, count, first, d, from);
     } else {
         for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
     }

@@ -131,6 +131,22 @@ void Surface::setPixel(int x, int y, Color c) {
     plot(x, y, ToQRgb(c));
 }
 
+void Surface::setPixels(int x, int y, std::span<const Color> colours, Color skip) {
+    if (y < 0 || y >= height()) return;
+    const std::int64_t from = std::max<std::int64_t>(0, -std::int64_t{x});
+    const std::int64_t to = std::min<std::int64_t>(std::int64_t(colours.size()), std::int64_t{width()} - x);
+    if (scale_ == 1) {
+        QRgb* line = deviceRow(y) + x;
+        for (std::int64_t i = from; i < to; ++i) {
+            if (colours[size_t(i)] != skip) line[i] = ToQRgb(colours[size_t(i)]);
+        }
+        return;
+    }
+    for (std::int64_t i = from; i < to; ++i) {
+        if (colours[size_t(i)] != skip) plot(static_cast<int>(x + i), y, ToQRgb(colours[size_t(i)]));
+    }
+}
+
 Color Surface::pixel(int x, int y) const {
     if (x < 0 || y < 0 || x >= width() || y >= height()) return kInvalidColor;
     return FromQRgb(Row(image_, y * scale_)[x * scale_]);
@@ -241,13 +257,21 @@ void Surface::columns(int x, std::span<const Color> colours, int y1, int y2) {
     const std::int64_t left = std::max<std::int64_t>(x, 0);
     const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + std::int64_t(colours.size()), width_);
     if (top >= bottom || left >= right) return;
-    // One device row of the columns, copied to every row they cover.
-    std::vector<QRgb> row(size_t((right - left) * scale_));
+    // One device row of the columns, copied to every row they cover; the few columns of a
+    // face's edge are put together on the stack.
+    const auto length = size_t((right - left) * scale_);
+    QRgb small[128];
+    std::vector<QRgb> large;
+    QRgb* row = small;
+    if (length > std::size(small)) {
+        large.resize(length);
+        row = large.data();
+    }
     for (std::int64_t i = left; i < right; ++i) {
-        std::fill_n(row.begin() + (i - left) * scale_, scale_, ToQRgb(colours[size_t(i - x)]));
+        std::fill_n(row + (i - left) * scale_, scale_, ToQRgb(colours[size_t(i - x)]));
     }
     for (std::int64_t y = top * scale_; y < bottom * scale_; ++y)
-        std::copy(row.begin(), row.end(), deviceRow(static_cast<int>(y)) + left * scale_);
+        std::copy(row, row + length, deviceRow(static_cast<int>(y)) + left * scale_);
 }
 
 void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {

@@ -130,6 +130,9 @@ public:
     void clear(Color c);
 
     void setPixel(int x, int y, Color c);
+    // colours[i] at (x + i, y) as setPixel puts it, except where it is `skip`: a row of a picture
+    // with holes, clipped once rather than pixel by pixel.
+    void setPixels(int x, int y, std::span<const Color> colours, Color skip);
     // kInvalidColor outside the surface. Reads the top-left device pixel of the logical one.
     Color pixel(int x, int y) const;
 

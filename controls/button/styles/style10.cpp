@@ -40,12 +40,7 @@ const Variant kPressedVariant{kPressedFill,         kPressedTopLeft,     kPresse
 // Sets every entry of a corner picture whose top-left pixel lands on (x0, y0).
 template <size_t N>
 void DrawCorner(Surface& surface, ArtRows<N> rows, int x0, int y0) {
-    for (size_t j = 0; j < rows.size(); ++j) {
-        for (size_t i = 0; i < N; ++i) {
-            const Color c = rows[j][i];
-            if (c != kNoEntry) surface.setPixel(x0 + int(i), y0 + int(j), c);
-        }
-    }
+    for (size_t j = 0; j < rows.size(); ++j) surface.setPixels(x0, y0 + int(j), rows[j], kNoEntry);
 }
 
 FaceResult DrawVariant(const Variant& v, const ButtonLook& look, Surface& surface) {
@@ -60,13 +55,11 @@ FaceResult DrawVariant(const Variant& v, const ButtonLook& look, Surface& surfac
     DrawCorner(surface, v.bottomRight, w - 17, h - int(v.bottomRight.size()));
     // vertical edges, left then right; the right-hand loop keeps its own colours even where a
     // narrow button puts its columns on the left-hand ones
-    for (int x = 0; x <= 17; ++x) DrawLineColor(surface, x, 11, x, h - 10, v.leftColumns[size_t(x)]);
-    for (int i = 0; i < 17; ++i)
-        DrawLineColor(surface, w - 17 + i, 11, w - 17 + i, h - 10, v.rightColumns[size_t(i)]);
+    surface.columns(0, v.leftColumns, 11, h - 10);
+    surface.columns(w - 17, v.rightColumns, 11, h - 10);
     // horizontal edges, top then bottom
-    for (int y = 0; y <= 11; ++y) DrawLineColor(surface, 17, y, w - 17, y, v.topRows[size_t(y)]);
-    for (int i = 0; i < 11; ++i)
-        DrawLineColor(surface, 17, h - 11 + i, w - 17, h - 11 + i, v.bottomRows[size_t(i)]);
+    surface.rows(0, v.topRows, 17, w - 17);
+    surface.rows(h - 11, v.bottomRows, 17, w - 17);
     // The style never sets the background: what no slice reaches keeps what the paint cleared.
     return {};
 }

@@ -15,14 +15,16 @@ struct Place {
     enum From { Edge, Width, Height, MidHeight } from;
     int offset;
 
-    int at(int w, int h) const {
+    // `mid` is the floor of H/2, worked out once per face.
+    int at(int w, int h, int mid) const {
         switch (from) {
             case Width:
                 return w + offset;
             case Height:
                 return h + offset;
             case MidHeight:
-                return RoundHalfEven(h / 2.0 + offset);
+                // H/2 + k, and for an odd H its half rounded to the even neighbour.
+                return mid + offset + (h % 2 != 0 && (mid + offset) % 2 != 0);
             case Edge:
                 break;
         }
@@ -135,13 +137,14 @@ FaceResult DrawStyle9(const ButtonLook& look, Surface& surface) {
     const int h = look.height;
     const Color base = BaseColor(look);
     const FaceResult result = ClearFace(surface, base);
+    const int mid = h / 2 - (h < 0 && h % 2 != 0);  // the floor of H/2
     for (const Step& s : kSteps) {
         const Color from = ShiftColor(base, s.from);
         const Color to = ShiftColor(base, s.to);
-        const int x1 = s.x1.at(w, h);
-        const int y1 = s.y1.at(w, h);
-        const int x2 = s.x2.at(w, h);
-        const int y2 = s.y2.at(w, h);
+        const int x1 = s.x1.at(w, h, mid);
+        const int y1 = s.y1.at(w, h, mid);
+        const int x2 = s.x2.at(w, h, mid);
+        const int y2 = s.y2.at(w, h, mid);
         switch (s.call) {
             case VGradient:
                 DrawVGradient(surface, from, to, x1, y1, x2, y2);
