@@ -80,7 +80,8 @@ bool MayTie(std::uint64_t step, std::int64_t last) {
     return p < kFractionBits && last >= (std::int64_t{1} << (kFractionBits - 1 - p));
 }
 
-__attribute__((optimize("no-tree-vectorize"))) void WholeShades(Color* out, size_t count, Color first, const GradientStep& d, std::int64_t from) {
+__attribute__((optimize("no-tree-vectorize"))) void WholeShades(QRgb* out, size_t count, Color first,
+                                                                const GradientStep& d, std::int64_t from) {
     const std::uint64_t dr = InUnits(d.r);
     const std::uint64_t dg = InUnits(d.g);
     const std::uint64_t db = InUnits(d.b);
@@ -94,13 +95,13 @@ __attribute__((optimize("no-tree-vectorize"))) void WholeShades(Color* out, size
     const std::int64_t last = from + std::int64_t(count) - 1;
     if (!MayTie(dr, last) && !MayTie(dg, last) && !MayTie(db, last)) {
         // No sum on a half: adding one and cutting off the fraction rounds every line, and
-        // each channel is cut straight into its place in the colour.
+        // each channel is cut straight into its place in the image's pixel.
         r += kHalf;
         g += kHalf;
         b += kHalf;
         for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db) {
-            out[i] = Color((r >> kFractionBits) & 0xFF) | Color((g >> (kFractionBits - 8)) & 0xFF00) |
-                     Color((b >> (kFractionBits - 16)) & 0xFF0000);
+            out[i] = 0xFF000000u | QRgb((r >> (kFractionBits - 16)) & 0xFF0000) |
+                     QRgb((g >> (kFractionBits - 8)) & 0xFF00) | QRgb((b >> kFractionBits) & 0xFF);
         }
         return;
     }
@@ -110,7 +111,8 @@ __attribute__((optimize("no-tree-vectorize"))) void WholeShades(Color* out, size
         constexpr std::uint64_t kJustUnderHalf = kHalf - 1;
         return int(((at + kJustUnderHalf + ((at >> kFractionBits) & 1)) >> kFractionBits) & 0xFF);
     };
-    for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db) out[i] = Rgb(round(r), round(g), round(b));
+    for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db)
+        out[i] = ToQRgb(Rgb(round(r), round(g), round(b)));
 }
 
 }  // namespace
@@ -122,11 +124,6 @@ Color LightenColor(Color color, int amount) {
         return ClampChannel((std::int64_t{255} - amount) * c / 255 + amount);
     };
     return Rgb(lighten(RedOf(color)), lighten(GreenOf(color)), lighten(BlueOf(color)));
-}
-
-Color ShiftColor(Color color, int delta) {
-    const auto shift = [delta](int c) { return ClampChannel(std::int64_t{c} + delta); };
-    return Rgb(shift(RedOf(color)), shift(GreenOf(color)), shift(BlueOf(color)));
 }
 
 Color BlendColors(Color a, Color b) {
@@ -154,10 +151,10 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
     if (from > to) return;
     // The shades first, then the lines written straight into the surface's rows: most gradients
     // of a face are a few pixels long, where drawing each as a line costs more than its pixels.
-    Color small[64];
-    std::vector<Color> large;
+    QRgb small[64];
+    std::vector<QRgb> large;
     const auto count = size_t(to - from + 1);
-    Color* colours = small;
+    QRgb* colours = small;
     if (count > std::size(small)) {
         large.resize(count);
         colours = large.data();
@@ -165,13 +162,13 @@ void DrawGradientLines(Surface& surface, Color first, Color last, std::int64_t s
     if (ShadesAreWhole(d, to)) {
         WholeShades(colours, count, first, d, from);
     } else {
-        for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ShadeAt(first, d, i);
+        for (std::int64_t i = from; i <= to; ++i) colours[size_t(i - from)] = ToQRgb(ShadeAt(first, d, i));
     }
-    const std::span<const Color> shades(colours, count);
+    const std::span<const QRgb> shades(colours, count);
     if (lines == GradientLines::Columns) {
-        surface.columns(static_cast<int>(origin + from), shades, lineStart, lineEnd);
+        surface.deviceColumns(static_cast<int>(origin + from), shades, lineStart, lineEnd);
     } else {
-        surface.rows(static_cast<int>(origin + from), shades, lineStart, lineEnd);
+        surface.deviceRows(static_cast<int>(origin + from), shades, lineStart, lineEnd);
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "color.h"
@@ -13,8 +14,14 @@ namespace vl {
 // Moves each channel towards 255: amount + (255 - amount) * k / 255, the division truncating,
 // kept within 0 ... 255. Amount 0 leaves the colour, 255 gives white.
 Color LightenColor(Color color, int amount);
-// Adds `delta` to each channel, clamped to 0 ... 255.
-Color ShiftColor(Color color, int delta);
+// Adds `delta` to each channel, clamped to 0 ... 255. Inline: a face shifts its base colour
+// for nearly every line it draws.
+inline Color ShiftColor(Color color, int delta) {
+    const auto shift = [delta](int c) {
+        return static_cast<int>(std::clamp<std::int64_t>(std::int64_t{c} + delta, 0, 255));
+    };
+    return Rgb(shift(RedOf(color)), shift(GreenOf(color)), shift(BlueOf(color)));
+}
 // The channel-wise average, an exact half going to the even neighbour.
 Color BlendColors(Color a, Color b);
 // The channel-wise weighted mean: alpha 255 gives c1, alpha 0 gives c2, rounded half to even.

@@ -248,14 +248,35 @@ void Surface::line(int x1, int y1, int x2, int y2, Color c) {
 }
 
 void Surface::columns(int x, std::span<const Color> colours, int y1, int y2) {
-    if (colours.empty()) return;
-    curX_ = x + static_cast<int>(colours.size()) - 1;
+    columnsOf(
+        x, colours.size(), [colours](size_t i) { return ToQRgb(colours[i]); }, y1, y2);
+}
+
+void Surface::deviceColumns(int x, std::span<const QRgb> pixels, int y1, int y2) {
+    columnsOf(
+        x, pixels.size(), [pixels](size_t i) { return pixels[i]; }, y1, y2);
+}
+
+void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
+    rowsOf(
+        y, colours.size(), [colours](size_t i) { return ToQRgb(colours[i]); }, x1, x2);
+}
+
+void Surface::deviceRows(int y, std::span<const QRgb> pixels, int x1, int x2) {
+    rowsOf(
+        y, pixels.size(), [pixels](size_t i) { return pixels[i]; }, x1, x2);
+}
+
+template <class PixelOf>
+void Surface::columnsOf(int x, size_t count, PixelOf pixelOf, int y1, int y2) {
+    if (count == 0) return;
+    curX_ = x + static_cast<int>(count) - 1;
     curY_ = y2;
     if (y1 == y2) return;
     const std::int64_t top = std::max<std::int64_t>(y1 < y2 ? y1 : std::int64_t{y2} + 1, 0);
     const std::int64_t bottom = std::min<std::int64_t>(y1 < y2 ? y2 : std::int64_t{y1} + 1, height_);
     const std::int64_t left = std::max<std::int64_t>(x, 0);
-    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + std::int64_t(colours.size()), width_);
+    const std::int64_t right = std::min<std::int64_t>(std::int64_t{x} + std::int64_t(count), width_);
     if (top >= bottom || left >= right) return;
     // One device row of the columns, copied to every row they cover; the few columns of a
     // face's edge are put together on the stack.
@@ -267,23 +288,22 @@ void Surface::columns(int x, std::span<const Color> colours, int y1, int y2) {
         large.resize(length);
         row = large.data();
     }
-    for (std::int64_t i = left; i < right; ++i) {
-        std::fill_n(row + (i - left) * scale_, scale_, ToQRgb(colours[size_t(i - x)]));
-    }
+    for (std::int64_t i = left; i < right; ++i)
+        std::fill_n(row + (i - left) * scale_, scale_, pixelOf(size_t(i - x)));
     for (std::int64_t y = top * scale_; y < bottom * scale_; ++y)
         std::copy(row, row + length, deviceRow(static_cast<int>(y)) + left * scale_);
 }
 
-void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
-    if (colours.empty()) return;
+template <class PixelOf>
+void Surface::rowsOf(int y, size_t count, PixelOf pixelOf, int x1, int x2) {
+    if (count == 0) return;
     curX_ = x2;
-    curY_ = y + static_cast<int>(colours.size()) - 1;
+    curY_ = y + static_cast<int>(count) - 1;
     if (x1 == x2) return;
     const std::int64_t left = std::max<std::int64_t>(x1 < x2 ? x1 : std::int64_t{x2} + 1, 0);
     const std::int64_t right = std::min<std::int64_t>(x1 < x2 ? x2 : std::int64_t{x1} + 1, width_);
     const std::int64_t top = std::max<std::int64_t>(y, 0);
-    const std::int64_t bottom =
-        std::min<std::int64_t>(std::int64_t{y} + std::int64_t(colours.size()), height_);
+    const std::int64_t bottom = std::min<std::int64_t>(std::int64_t{y} + std::int64_t(count), height_);
     if (left >= right || top >= bottom) return;
     if (scale_ == 1) {
         // Most of a face's gradients are a pixel wide, where the fill's own set-up would cost
@@ -291,7 +311,7 @@ void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
         QRgb* line = deviceRow(static_cast<int>(top)) + left;
         const auto width = static_cast<qsizetype>(right - left);
         for (std::int64_t row = top; row < bottom; ++row, line += rows_.stride) {
-            const QRgb q = ToQRgb(colours[size_t(row - y)]);
+            const QRgb q = pixelOf(size_t(row - y));
             if (width == 1) {
                 *line = q;
             } else {
@@ -301,7 +321,7 @@ void Surface::rows(int y, std::span<const Color> colours, int x1, int x2) {
         return;
     }
     for (std::int64_t row = top; row < bottom; ++row) {
-        const QRgb q = ToQRgb(colours[size_t(row - y)]);
+        const QRgb q = pixelOf(size_t(row - y));
         for (int sub = 0; sub < scale_; ++sub) {
             QRgb* line = deviceRow(static_cast<int>(row) * scale_ + sub);
             std::fill(line + left * scale_, line + right * scale_, q);

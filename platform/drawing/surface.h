@@ -145,6 +145,10 @@ public:
     // Horizontal lines from (x1, y + i) to (x2, y + i), drawn as line() draws them, row y + i in
     // colours[i]; leaves the current position where the last of them left it.
     void rows(int y, std::span<const Color> colours, int x1, int x2);
+    // As columns() and rows(), with the colours already as the image holds them (ToQRgb): a
+    // gradient works its shades out straight in that order.
+    void deviceColumns(int x, std::span<const QRgb> pixels, int y1, int y2);
+    void deviceRows(int y, std::span<const QRgb> pixels, int x1, int x2);
     void moveTo(int x, int y);
     void lineTo(int x, int y, Color c);
     int currentX() const { return curX_; }
@@ -184,7 +188,11 @@ public:
 
 private:
     void fillSpan(int x1, int x2, int y, Color c);  // x1 <= x < x2, already clipped
-    void plot(int x, int y, QRgb q);                // one logical pixel, already clipped
+    template <class PixelOf>
+    void columnsOf(int x, size_t count, PixelOf pixelOf, int y1, int y2);
+    template <class PixelOf>
+    void rowsOf(int y, size_t count, PixelOf pixelOf, int x1, int x2);
+    void plot(int x, int y, QRgb q);  // one logical pixel, already clipped
     // Where device row y starts. The image is made this surface's own at the first write after
     // it was handed out, as a copy taken meanwhile must not change with the surface; until then
     // every write goes straight to the rows.
