@@ -196,6 +196,30 @@ TEST_F(ThemeTest, TheHotFaceIsLighterWhereTheStyleDrawsNoHoverOfItsOwn) {
     EXPECT_GT(faceSum(PBS_HOT), faceSum(PBS_NORMAL));
 }
 
+// The lighter hot face is made once per palette; a window whose palette changes between paints
+// must still get its own colours, and going back must give the first look again.
+TEST_F(ThemeTest, TheHotFaceFollowsThePaletteItIsDrawnWith) {
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("fusion")));
+    const auto centre = [](const QColor& button, int state) {
+        QPalette palette = QApplication::palette();
+        palette.setColor(QPalette::Button, button);
+        const ThemeTarget target{palette, QApplication::font(), Qt::LeftToRight};
+        Surface surface(80, 40, kMarker);
+        ThemeData theme = OpenThemeData(&target, kButtonClass);
+        DrawThemeBackground(theme, surface, BP_PUSHBUTTON, state, {0, 0, 80, 40}, {0, 0, 80, 40});
+        CloseThemeData(theme);
+        return QColor::fromRgb(ToQRgb(surface.pixel(40, 20)));
+    };
+    const QColor red(200, 60, 60);
+    const QColor blue(60, 60, 200);
+    const QColor redHot = centre(red, PBS_HOT);
+    const QColor blueHot = centre(blue, PBS_HOT);
+    EXPECT_GT(redHot.red(), redHot.blue());
+    EXPECT_GT(blueHot.blue(), blueHot.red());
+    EXPECT_EQ(centre(red, PBS_HOT), redHot);
+    EXPECT_GT(redHot.lightness(), centre(red, PBS_NORMAL).lightness());
+}
+
 TEST_F(ThemeTest, DrawingStaysInsideTheRectangleAndTheClip) {
     struct Case {
         const char* name;

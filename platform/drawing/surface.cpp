@@ -142,8 +142,12 @@ void Surface::setPixels(int x, int y, std::span<const Color> colours, Color skip
         }
         return;
     }
-    for (std::int64_t i = from; i < to; ++i) {
-        if (colours[size_t(i)] != skip) plot(static_cast<int>(x + i), y, ToQRgb(colours[size_t(i)]));
+    for (int sub = 0; sub < scale_; ++sub) {
+        QRgb* line = deviceRow(y * scale_ + sub);
+        for (std::int64_t i = from; i < to; ++i) {
+            if (colours[size_t(i)] != skip)
+                std::fill_n(line + (x + i) * scale_, scale_, ToQRgb(colours[size_t(i)]));
+        }
     }
 }
 

@@ -89,6 +89,27 @@ QStyleOptionButton PushButtonOption(const std::optional<ThemeTarget>& target, in
     return option;
 }
 
+// Qt's own Fusion look, what a desktop without a theme of its own gets, draws a push button
+// under the pointer exactly as one at rest; a lighter face shows the hot state. Fusion keeps
+// its drawn bevels keyed by the palette's identity, so a palette lightened afresh on every
+// paint would miss that store each time (and crowd it): the lighter palette is made once for
+// as long as the palette it comes from stays the same.
+QPalette HotFusionPalette(const QPalette& from) {
+    thread_local QPalette source;
+    thread_local QPalette hot;
+    thread_local bool made = false;
+    if (!made || (from.cacheKey() != source.cacheKey() && !(from == source))) {
+        source = from;
+        hot = from;
+        const QColor face = from.color(QPalette::Button);
+        hot.setColor(QPalette::Button, face.lightness() > 200 ? face.lighter(104) : face.lighter(115));
+        made = true;
+    }
+    QPalette out = hot;
+    out.setCurrentColorGroup(from.currentColorGroup());
+    return out;
+}
+
 }  // namespace
 
 void SetThemeServiceEnabled(bool on) {
@@ -155,13 +176,9 @@ ThemeResult DrawThemeBackground(const ThemeData& theme, Surface& surface, int pa
 
         QStyleOptionButton option =
             PushButtonOption(theme.target_, stateId, QRect(rect.left, rect.top, rect.width(), rect.height()));
-        // Qt's own Fusion look, what a desktop without a theme of its own gets, draws a push
-        // button under the pointer exactly as one at rest; a lighter face shows the hot state.
         if (stateId == PBS_HOT &&
             theme.style_->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) == 0) {
-            const QColor face = option.palette.color(QPalette::Button);
-            option.palette.setColor(QPalette::Button,
-                                    face.lightness() > 200 ? face.lighter(104) : face.lighter(115));
+            option.palette = HotFusionPalette(option.palette);
         }
         QPainter painter;
         if (!painter.begin(&image)) return kThemeFailed;
