@@ -10,7 +10,9 @@
 #include <QTimer>
 
 #include "app/clan_database.h"
+#include "app/clan_folders.h"
 #include "app/clan_history.h"
+#include "app/clan_windows.h"
 #include "app/control_kinds.h"
 #include "app/history_window.h"
 #include "app/list_actions.h"
@@ -36,10 +38,12 @@ const char* const kRankBoxNames[5] = {"one", "two", "three", "four", "five"};
 
 }  // namespace
 
-frmMain::frmMain(ClanStore store, Prompts& prompts)
+frmMain::frmMain(ClanStore store, Prompts& prompts, ClanWindows* windows, QString folder)
     : Form(QStringLiteral(":/vorlund/frmMain.json")),
       store_(std::move(store)),
       prompts_(prompts),
+      windows_(windows),
+      clanFolder_(std::move(folder)),
       recovery_(store_.folder()) {
     InitAppResources();
     // Above the designed client area; its menus are filled once the lists are loaded, but are
@@ -427,11 +431,15 @@ void frmMain::applyRecovered(const UnsavedWork& work) {
 }
 
 void frmMain::endSession() {
+    keepForNextStart();
+    prompts_.endProgram();
+}
+
+void frmMain::keepForNextStart() {
     if (leaving_) return;
     leaving_ = true;
     keepUnsavedWork();
     rememberGeometry();
-    prompts_.endProgram();
 }
 
 void frmMain::leave() {
@@ -439,7 +447,11 @@ void frmMain::leave() {
     recoveryTimer_.stop();
     rememberGeometry();
     if (keepsRecovery() && keepingWork_) recovery_.remove();
-    prompts_.endProgram();
+    if (windows_) {
+        windows_->closed(this);
+    } else {
+        prompts_.endProgram();
+    }
 }
 
 void frmMain::showStartNotices() {
@@ -490,8 +502,8 @@ void frmMain::watchChanges() {
     savedClanTag_ = txtCLanTag->Text();
     savedRankTags_ = currentRankTags();
     settledRanks_ = savedRankTags_;
-    // The desktop's mark of unsaved work: a "*" before the title while there is any.
-    setWindowTitle(QStringLiteral("[*]") + windowTitle());
+    programTitle_ = windowTitle();
+    updateTitle();
     for (TextBox* box : {txtClanName, txtCLanTag})
         connect(box, &TextBox::Change, this, &frmMain::updateModified);
     for (TextBox* box : rankBoxes) connect(box, &TextBox::Change, this, &frmMain::updateModified);
@@ -514,6 +526,17 @@ void frmMain::watchChanges() {
     connect(&roster, &QAbstractItemModel::modelReset, this, recount);
     recount();
     updateModified();
+}
+
+void frmMain::updateTitle() {
+    QString title = programTitle_;
+    if (!clanFolder_.isEmpty()) {
+        QString clan = ClanTitle(savedClanName_.trimmed(), savedClanTag_.trimmed());
+        if (clan.isEmpty()) clan = QDir(clanFolder_).dirName();
+        title = tr("%1 — %2").arg(programTitle_, clan);
+    }
+    // The desktop's mark of unsaved work: a "*" before the title while there is any.
+    setWindowTitle(QStringLiteral("[*]") + title);
 }
 
 void frmMain::updateModified() {
@@ -630,6 +653,7 @@ StoreResult frmMain::saveGeneral(const QString& key, const TextBox* box, QString
     const StoreResult r = store_.WriteSetting(QStringLiteral("General"), key, text);
     if (r.ok) saved = text;
     updateModified();
+    updateTitle();
     return r;
 }
 
@@ -791,15 +815,25 @@ void frmMain::confirmSave(const QString& subject, const StoreResult& result) {
 }
 
 void frmMain::cmdExit_Click() {
-    if (mayClose()) leave();
+    // Exit ends the program: every clan's window goes, each asked about as closing it asks.
+    if (windows_) {
+        windows_->closeAll();
+    } else if (mayClose()) {
+        leave();
+    }
 }
 
 void frmMain::closeEvent(QCloseEvent* e) {
+    if (leaving_) {
+        e->accept();
+        return;
+    }
     if (!mayClose()) {
         e->ignore();
         return;
     }
-    // No other window remains, so closing this one by any other means ends the program too.
+    // The program's one window, or the last clan's: closing it by any other means ends the
+    // program too.
     e->accept();
     leave();
 }

@@ -18,6 +18,7 @@ namespace vl {
 
 class Button;
 class ClanDatabase;
+class ClanWindows;
 class ClanHistory;
 class DropDownList;
 class Label;
@@ -41,8 +42,10 @@ class frmMain : public Form {
     Q_OBJECT
 
 public:
-    // `prompts` shows the window's messages and questions, and ends the program.
-    frmMain(ClanStore store, Prompts& prompts);
+    // `prompts` shows the window's messages and questions, and ends the program. A window among
+    // `windows` keeps the clan in `folder` (empty: the first clan) and ends only itself, unless
+    // it is the last; without them it is the program's one window.
+    frmMain(ClanStore store, Prompts& prompts, ClanWindows* windows = nullptr, QString folder = {});
     ~frmMain() override;
 
     // The two lists as documents, once the window has loaded.
@@ -52,6 +55,18 @@ public:
     // The program is told to stop (the desktop session ends, SIGTERM): nothing is saved and
     // nothing asked, and the unsaved work goes to the recovery file, offered at the next start.
     void endSession();
+    // The same, without ending the program.
+    void keepForNextStart();
+    // The clan's folder; empty for the first clan.
+    const QString& clanFolder() const { return clanFolder_; }
+    // Before the window goes: true when nothing unsaved is left behind, because there is none,
+    // the user saved it, or the user chose to discard it.
+    bool mayClose();
+    // The user has decided about the unsaved work; the window goes.
+    void leave();
+    // Another copy was started on these records, or the clan was asked for again: this window
+    // is the one the user wants.
+    void comeForward();
     // How long after the last change the unsaved work is kept in the recovery file.
     static constexpr std::chrono::milliseconds kRecoveryDelay{2000};
     void setRecoveryDelay(std::chrono::milliseconds delay) { recoveryTimer_.setInterval(delay); }
@@ -152,8 +167,6 @@ private:
     UnsavedWork stillUnsaved(UnsavedWork work) const;
     void offerRecovery();
     void applyRecovered(const UnsavedWork& work);
-    // The user has decided about the unsaved work; the program ends.
-    void leave();
     void afterShown();
     // Opens the clan database, or says why the program works on without it, and has it catch up
     // with what the lists' files hold.
@@ -169,11 +182,6 @@ private:
     QWidget* messageParent();
     // A message about a save, with that said at its end.
     QString withHistoryNote(QString text);
-    // Another copy was started on these records: this window is the one the user wants.
-    void comeForward();
-    // Before the window goes: true when nothing unsaved is left behind, because there is none,
-    // the user saved it, or the user chose to discard it.
-    bool mayClose();
     // Confirms a save, or says what could not be saved and why.
     void reportSave(const QString& subject, const StoreResult& result);
     void confirmSave(const QString& subject, const StoreResult& result);
@@ -186,6 +194,13 @@ private:
     void buildEditMenu();
     void buildViewMenu();
     void buildHelpMenu();
+    // New, Open and Open Recent, where the window is one of several clans' windows.
+    void addClanCommands();
+    void newClan();
+    void openClan(bool newWindow);
+    void fillRecentMenu(QMenu* menu);
+    // The title names the clan as saved, except the first clan's, which is the program's name.
+    void updateTitle();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& text,
                         const QList<QKeySequence>& keys);
     // Every group that holds changes, in one go, with one message saying how it went.
@@ -219,6 +234,9 @@ private:
 
     ClanStore store_;
     Prompts& prompts_;
+    ClanWindows* windows_ = nullptr;
+    QString clanFolder_;
+    QString programTitle_;
     // What the text groups held when loaded or last saved.
     QString savedClanName_;
     QString savedClanTag_;

@@ -5,6 +5,7 @@
 #include <QClipboard>
 #include <QDesktopServices>
 #include <QDir>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,8 +13,11 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QScopedValueRollback>
+#include <QStandardPaths>
 #include <QUrl>
 
+#include "app/clan_folders.h"
+#include "app/clan_windows.h"
 #include "app/frm_main.h"
 #include "app/history_window.h"
 #include "app/list_actions.h"
@@ -85,6 +89,7 @@ void frmMain::buildMenus() {
 }
 
 void frmMain::buildFileMenu() {
+    if (windows_) addClanCommands();
     connect(addCommand(fileMenu_, "saveAll", tr("&Save All"), Keys(QKeySequence::Save)), &QAction::triggered,
             this, &frmMain::saveAll);
     fileMenu_->addSeparator();
@@ -411,6 +416,120 @@ void frmMain::saveAll() {
     parts += outcome.remarks;
     prompts_.message(this, parts.join(QStringLiteral("\n\n")),
                      outcome.failures.isEmpty() ? savedTitle() : tr("Not saved"));
+}
+
+void frmMain::addClanCommands() {
+    connect(addCommand(fileMenu_, "newClan", tr("&New Clan…"), Keys(QKeySequence::New)), &QAction::triggered,
+            this, &frmMain::newClan);
+    connect(addCommand(fileMenu_, "openClan", tr("&Open Clan…"), Keys(QKeySequence::Open)),
+            &QAction::triggered, this, [this] { openClan(false); });
+    connect(addCommand(fileMenu_, "openClanWindow", tr("Open Clan in New &Window…"),
+                       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O)}),
+            &QAction::triggered, this, [this] { openClan(true); });
+    QMenu* recent = fileMenu_->addMenu(tr("Open &Recent"));
+    recent->setObjectName(QStringLiteral("recentClans"));
+    // Read when it opens: another window may have opened a clan since.
+    connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
+    fillRecentMenu(recent);
+    fileMenu_->addSeparator();
+}
+
+namespace {
+
+// A folder name for a clan's name: what a file manager shows well and no path can be read into.
+QString FolderNameFor(const QString& clan) {
+    QString name;
+    for (const QChar c : clan)
+        name.append(c == QLatin1Char('/') || c == QLatin1Char('\\') || c.category() == QChar::Other_Control
+                        ? QLatin1Char('-')
+                        : c);
+    name = name.trimmed();
+    while (name.startsWith(QLatin1Char('.'))) name.remove(0, 1);
+    return name.isEmpty() ? QStringLiteral("Clan") : name;
+}
+
+// Where the user keeps clans unless they choose otherwise.
+QString ClansFolder() {
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+        .filePath(QStringLiteral("Vorlund"));
+}
+
+}  // namespace
+
+void frmMain::newClan() {
+    const QString title = tr("New Clan");
+    const QString name = prompts_.askText(this, title, tr("The new clan's name:"), {});
+    if (name.isEmpty()) return;
+    const QString clans = ClansFolder();
+    QDir().mkpath(clans);  // where the chooser starts
+    const QString chosen = prompts_.chooseFolder(this, tr("Where to Keep %1").arg(name), clans);
+    if (chosen.isEmpty()) return;
+    const ClanPlaces& places = windows_->places();
+    // An empty folder the user made for the clan is its folder; anywhere else the clan gets a
+    // folder of its own, named after it.
+    QString folder = QDir::cleanPath(chosen);
+    const bool emptyFolder =
+        QDir(folder).exists() &&
+        QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
+    if (!emptyFolder || folder == QDir::cleanPath(clans) || places.placeOf(folder).isEmpty()) {
+        const QString base = QDir(folder).filePath(FolderNameFor(name));
+        folder = base;
+        for (int n = 2; QFileInfo::exists(folder); ++n) folder = base + QStringLiteral(" %1").arg(n);
+    }
+    const StoreResult made = places.createClan(folder, name);
+    if (!made.ok) {
+        prompts_.message(this, tr("The clan could not be made.\n%1").arg(made.error), title);
+        return;
+    }
+    windows_->switchTo(this, places.placeOf(folder));
+}
+
+void frmMain::openClan(bool newWindow) {
+    const QString title = newWindow ? tr("Open Clan in New Window") : tr("Open Clan");
+    const QString start = clanFolder_.isEmpty() ? ClansFolder() : QFileInfo(clanFolder_).absolutePath();
+    const QString chosen = prompts_.chooseFolder(this, title, start);
+    if (chosen.isEmpty()) return;
+    const ClanPlaces& places = windows_->places();
+    const QString folder = places.placeOf(chosen);
+    if (!folder.isEmpty() && !ClanPlaces::HoldsAClan(folder)) {
+        prompts_.message(this,
+                         tr("%1 holds no clan's records. To start a clan there, choose New Clan.")
+                             .arg(QDir::toNativeSeparators(chosen)),
+                         title);
+        return;
+    }
+    if (newWindow) {
+        windows_->open(folder);
+    } else {
+        windows_->switchTo(this, folder);
+    }
+}
+
+void frmMain::fillRecentMenu(QMenu* menu) {
+    menu->clear();
+    int n = 0;
+    for (const ClanPlaces::Recent& r : windows_->places().recent()) {
+        QString clan = ClanTitle(r.name.trimmed(), r.tag.trimmed());
+        if (clan.isEmpty()) clan = r.folder.isEmpty() ? tr("The first clan") : QDir(r.folder).dirName();
+        const QString where =
+            r.folder.isEmpty() ? tr("beside the program") : QDir::toNativeSeparators(r.folder);
+        QString text = tr("%1 — %2").arg(clan, where);
+        if (r.missing) text = tr("%1 (missing)").arg(text);
+        // Numbered from 1 to 9 and then 0, each number its mnemonic; an ampersand of the name stays one.
+        text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+        QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(++n % 10).arg(text));
+        a->setCheckable(true);
+        a->setChecked(r.folder == clanFolder_);
+        a->setEnabled(!r.missing);
+        const QString folder = r.folder;
+        connect(a, &QAction::triggered, this, [this, folder] {
+            // A click on the clan shown checks nothing off.
+            if (QAction* clicked = qobject_cast<QAction*>(sender()))
+                clicked->setChecked(folder == clanFolder_);
+            if (folder != clanFolder_) windows_->switchTo(this, folder);
+        });
+    }
+    if (n == 0) menu->addAction(tr("No clans opened yet"))->setEnabled(false);
 }
 
 void frmMain::openRecordsFolder() {

@@ -2,7 +2,9 @@
 #include <QCommandLineParser>
 #include <QCoreApplication>
 
+#include "app/clan_folders.h"
 #include "app/clan_store.h"
+#include "app/clan_windows.h"
 #include "app/control_kinds.h"
 #include "app/frm_main.h"
 #include "app/frm_splash.h"
@@ -22,6 +24,9 @@ void ReadCommandLine(int argc, char** argv) {
         QStringLiteral("Keeps a game clan's roster, rank tags, clan wars and notes."));
     const QCommandLineOption help = parser.addHelpOption();
     const QCommandLineOption version = parser.addVersionOption();
+    parser.addPositionalArgument(QStringLiteral("folder"),
+                                 QStringLiteral("A clan's folder to open; without it, the clan opened last."),
+                                 QStringLiteral("[folder]"));
     parser.parse(app.arguments());
     if (!parser.isSet(help) && !parser.isSet(version)) return;
     // Named only for what is printed: the name outlives this object, and the running program
@@ -32,6 +37,13 @@ void ReadCommandLine(int argc, char** argv) {
     parser.showVersion();
 }
 
+// The folder named on the command line, once Qt has taken its own options away.
+QString FolderArgument() {
+    QCommandLineParser parser;
+    parser.parse(QCoreApplication::arguments());
+    return parser.positionalArguments().value(0);
+}
+
 }  // namespace
 
 // The program starts at its splash window, which opens the main window when its bar is full.
@@ -39,31 +51,34 @@ int main(int argc, char** argv) {
     ReadCommandLine(argc, argv);
     QApplication app(argc, argv);
     QApplication::setApplicationVersion(QStringLiteral(VORLUND_VERSION));
+    vl::DesktopPrompts prompts;
+    vl::ClanWindows clans(vl::ClanPlaces(vl::ClanStore::ForProgram()), prompts);
+    const vl::ClanPlaces::Start start = clans.places().clanToOpen(FolderArgument());
+    const QString folder = start.folder;
+    const QString notice = start.notice;
     // Started again on records a running copy holds: that copy comes forward, and this one ends.
-    if (vl::RunningCopy::AskToComeForward(vl::ClanStore::ForProgram().folder())) return 0;
+    if (vl::RunningCopy::AskToComeForward(clans.places().storeFor(folder).folder())) return 0;
     // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlund.Vorlund"));
     QApplication::setQuitOnLastWindowClosed(false);
     vl::RegisterControlKinds();
 
-    vl::DesktopPrompts prompts;
-    vl::frmMain* main = nullptr;
-    auto* splash = new vl::frmSplash(prompts, [&main, &prompts] {
-        main = new vl::frmMain(vl::ClanStore::ForProgram(), prompts);
-        main->Show();
+    bool opened = false;
+    auto* splash = new vl::frmSplash(prompts, [&clans, &opened, &prompts, folder, notice] {
+        vl::frmMain* main = clans.open(folder);
+        opened = true;
+        if (!notice.isEmpty()) prompts.message(main, notice, QStringLiteral("Vorlund"));
     });
     splash->Show();
-    // Asked to stop by the desktop or a kill: the main window keeps its unsaved work for the
-    // next start; before it is up there is nothing to keep.
+    // Asked to stop by the desktop or a kill: each clan's window keeps its unsaved work for the
+    // next start; before the first is up there is nothing to keep.
     vl::StopRequests stops;
-    QObject::connect(&stops, &vl::StopRequests::requested, [&main] {
-        if (main) {
-            main->endSession();
+    QObject::connect(&stops, &vl::StopRequests::requested, [&clans, &opened] {
+        if (opened) {
+            clans.endSession();
         } else {
             QCoreApplication::exit(0);
         }
     });
-    const int rc = QApplication::exec();
-    delete main;
-    return rc;
+    return QApplication::exec();
 }

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QInputDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 
 #include "std_controls.h"
@@ -44,6 +46,15 @@ QString DesktopPrompts::chooseFile(QWidget* parent, bool forSaving, const QStrin
     return forSaving
                ? QFileDialog::getSaveFileName(parent, title, suggested, filter)
                : QFileDialog::getOpenFileName(parent, title, QFileInfo(suggested).absolutePath(), filter);
+}
+
+QString DesktopPrompts::chooseFolder(QWidget* parent, const QString& title, const QString& suggested) {
+    return QFileDialog::getExistingDirectory(parent, title, suggested);
+}
+
+QString DesktopPrompts::askText(QWidget* parent, const QString& title, const QString& label,
+                                const QString& suggested) {
+    return QInputDialog::getText(parent, title, label, QLineEdit::Normal, suggested).trimmed();
 }
 
 void DesktopPrompts::endProgram() {

@@ -29,6 +29,11 @@ public:
     // `filter` names; empty when the user cancelled.
     virtual QString chooseFile(QWidget* parent, bool forSaving, const QString& title,
                                const QString& suggested, const QString& filter) = 0;
+    // A folder, starting at `suggested`; empty when the user cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& title, const QString& suggested) = 0;
+    // A line of text, `suggested` filled in; empty when the user cancelled or left it empty.
+    virtual QString askText(QWidget* parent, const QString& title, const QString& label,
+                            const QString& suggested) = 0;
     // Ends the program.
     virtual void endProgram() = 0;
 };
@@ -42,6 +47,9 @@ public:
     SaveChoice saveChanges(QWidget* parent, const QString& text, const QString& title) override;
     QString chooseFile(QWidget* parent, bool forSaving, const QString& title, const QString& suggested,
                        const QString& filter) override;
+    QString chooseFolder(QWidget* parent, const QString& title, const QString& suggested) override;
+    QString askText(QWidget* parent, const QString& title, const QString& label,
+                    const QString& suggested) override;
     void endProgram() override;
 };
 

@@ -39,6 +39,14 @@ public:
         suggestions.push_back(suggested);
         return chosenFile;
     }
+    QString chooseFolder(QWidget*, const QString&, const QString& suggested) override {
+        suggestions.push_back(suggested);
+        return chosenFolder;
+    }
+    QString askText(QWidget*, const QString& title, const QString&, const QString&) override {
+        textQuestions.push_back({{}, title});
+        return typedText;
+    }
     void endProgram() override { ++exits; }
 
     std::vector<Message> messages;
@@ -51,7 +59,10 @@ public:
     std::vector<Message> saveQuestions;
     SaveChoice saveChoice = SaveChoice::Discard;
     QString chosenFile;
-    // Where each file choice started.
+    QString chosenFolder;
+    std::vector<Message> textQuestions;
+    QString typedText;
+    // Where each file and folder choice started.
     std::vector<QString> suggestions;
     int exits = 0;
 };
