@@ -2,7 +2,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 
 #include "app/clan_database.h"
 #include "safe_file.h"
@@ -163,6 +167,126 @@ StoreResult ClanPlaces::createClan(const QString& folder, const QString& name) c
     // The settings file is what makes the folder a clan's, so it is written even for a clan with
     // no name yet.
     return storeFor(folder).WriteSetting(QStringLiteral("General"), QStringLiteral("Clan Name"), name);
+}
+
+namespace {
+
+// The files of a clan's folder that are its records, relative to the folder: the lists, the
+// database (with its write-ahead log, should a crash have left one) and every backup. The lock
+// and the recovery file belong to the copy of the program that has the clan open.
+QStringList RecordFiles(const QString& folder) {
+    QStringList files;
+    for (const QString& name : {kMembersFile, kClanWarsFile, ClanDatabase::kFileName,
+                                ClanDatabase::kFileName + QStringLiteral("-wal")}) {
+        if (KindOfPath(QDir(folder).filePath(name)) == PathKind::RegularFile) files.append(name);
+    }
+    const QDir dir(folder);
+    QDirIterator it(dir.filePath(QStringLiteral("backups")), QDir::Files | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) files.append(dir.relativeFilePath(it.next()));
+    return files;
+}
+
+// The settings a clan keeps, without the list of clans the first clan's settings also hold.
+QList<SettingEntry> ClanSettings(const SettingsSnapshot& settings) {
+    QList<SettingEntry> entries;
+    for (auto it = settings.values.cbegin(); it != settings.values.cend(); ++it) {
+        const qsizetype slash = it.key().indexOf(QLatin1Char('/'));
+        const QString section = it.key().left(slash);
+        if (section == kSection) continue;
+        entries.append({section, it.key().mid(slash + 1), it.value()});
+    }
+    return entries;
+}
+
+QString Failed(const QString& what, const QString& path, int error) {
+    return QCoreApplication::translate("vl::ClanPlaces", "%1 %2: %3")
+        .arg(what, QDir::toNativeSeparators(path), DescribeFileError(error));
+}
+
+// One file copied and read back: every byte as in the original.
+QString CopyChecked(const QString& from, const QString& to) {
+    const FileReadResult source = ReadRegularFile(from);
+    if (!source.ok())
+        return Failed(QCoreApplication::translate("vl::ClanPlaces", "Could not read"), from, source.error);
+    if (!QDir().mkpath(QFileInfo(to).absolutePath()))
+        return Failed(QCoreApplication::translate("vl::ClanPlaces", "Could not make the folder of"), to,
+                      EACCES);
+    SafeFileWriter writer(to);
+    writer.setNewFileMode(unsigned(std::max(ModeOfFile(from), 0600)));
+    if (!writer.open() || !writer.write(source.bytes) || !writer.commit())
+        return Failed(QCoreApplication::translate("vl::ClanPlaces", "Could not write"), to, writer.error());
+    const FileReadResult copy = ReadRegularFile(to);
+    if (!copy.ok() || copy.bytes != source.bytes)
+        return QCoreApplication::translate("vl::ClanPlaces", "The copy %1 does not read back as %2 does.")
+            .arg(QDir::toNativeSeparators(to), QDir::toNativeSeparators(from));
+    return {};
+}
+
+}  // namespace
+
+StoreResult ClanPlaces::copyClan(const QString& from, const QString& to) const {
+    if (HoldsAClan(to))
+        return StoreResult::Failure(
+            QCoreApplication::translate("vl::ClanPlaces", "%1 already holds a clan's records.")
+                .arg(QDir::toNativeSeparators(to)));
+    const ClanStore source = storeFor(from);
+    const SettingsSnapshot settings = source.ReadSettings();
+    if (!settings.ok) return StoreResult::Failure(settings.error);
+    QStringList written;
+    const auto undo = [&](const QString& why) {
+        for (const QString& name : written) QFile::remove(QDir(to).filePath(name));
+        QDir(to).rmpath(QStringLiteral("backups"));
+        return StoreResult::Failure(why);
+    };
+    // The lists and the rest first, the settings last: they make the folder a clan's.
+    for (const QString& name : RecordFiles(source.folder())) {
+        if (const QString why = CopyChecked(QDir(source.folder()).filePath(name), QDir(to).filePath(name));
+            !why.isEmpty())
+            return undo(why);
+        written.append(name);
+    }
+    const QList<SettingEntry> entries = ClanSettings(settings);
+    const ClanStore target = storeFor(to);
+    written.append(kClanSettingsFile);
+    if (const StoreResult r = target.WriteSettings(
+            entries.isEmpty()
+                ? QList<SettingEntry>{{QStringLiteral("General"), QStringLiteral("Clan Name"), QString()}}
+                : entries);
+        !r.ok)
+        return undo(r.error);
+    const SettingsSnapshot copied = target.ReadSettings();
+    for (const SettingEntry& e : entries) {
+        if (copied.value(e.section, e.key) != e.value)
+            return undo(QCoreApplication::translate(
+                            "vl::ClanPlaces", "The settings copied to %1 do not read back as they were.")
+                            .arg(QDir::toNativeSeparators(target.settingsFile())));
+    }
+    return StoreResult::Success();
+}
+
+StoreResult ClanPlaces::removeClan(const QString& folder) const {
+    const ClanStore store = storeFor(folder);
+    QStringList failed;
+    for (const QString& name : RecordFiles(store.folder())) {
+        const QString path = QDir(store.folder()).filePath(name);
+        if (!QFile::remove(path)) failed.append(QDir::toNativeSeparators(path));
+    }
+    QDir(store.folder()).rmpath(QStringLiteral("backups"));
+    if (folder.isEmpty()) {
+        // The first clan's settings share their file with the list of clans, which stays.
+        QList<SettingEntry> emptied = ClanSettings(store.ReadSettings());
+        for (SettingEntry& e : emptied) e.value.clear();
+        if (const StoreResult r = store.WriteSettings(emptied); !r.ok) failed.append(r.error);
+    } else {
+        if (!QFile::remove(store.settingsFile()))
+            failed.append(QDir::toNativeSeparators(store.settingsFile()));
+        QDir().rmdir(folder);  // only when nothing else is left in it
+    }
+    if (failed.isEmpty()) return StoreResult::Success();
+    return StoreResult::Failure(
+        QCoreApplication::translate("vl::ClanPlaces", "These could not be removed: %1")
+            .arg(failed.join(QStringLiteral(", "))));
 }
 
 QString ClanTitle(const QString& name, const QString& tag) {

@@ -59,6 +59,15 @@ public:
     // holds a clan's records, or anything but a clan folder's files, is left alone.
     StoreResult createClan(const QString& folder, const QString& name) const;
 
+    // Copies every record of the clan in `from` into the folder `to`, which must hold no clan:
+    // its settings, lists, database and backups, each file read back and compared byte for byte
+    // with what it copies. Whatever it wrote is taken away again when any step fails. The clan
+    // must not be open while it is copied.
+    StoreResult copyClan(const QString& from, const QString& to) const;
+    // Takes away the records of the clan in `folder` (its settings emptied, for the first clan),
+    // once they are kept elsewhere.
+    StoreResult removeClan(const QString& folder) const;
+
 private:
     QStringList folders() const;
     StoreResult keep(const QStringList& folders, const QString& last) const;

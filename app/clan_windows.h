@@ -33,6 +33,11 @@ public:
     // changes, as closing asks; false when the user kept it open. A clan open elsewhere is only
     // brought forward.
     bool switchTo(frmMain* from, const QString& folder);
+    // Moves the clan of `from` into the folder `to`: once the user has decided about its
+    // unsaved changes, the window goes, the records are copied and checked, the clan opens from
+    // its new folder, and the user is offered to have the old records removed. Where the copy
+    // fails, the clan opens again where it was and the user is told why.
+    void moveClan(frmMain* from, const QString& to);
     // Each window in turn, as closing it asks; stops at the first the user keeps open.
     void closeAll();
 
@@ -45,6 +50,8 @@ private:
     ClanPlaces places_;
     Prompts& prompts_;
     QList<QPointer<frmMain>> windows_;
+    // A clan between its old window and its new one: the program goes on without a window.
+    bool moving_ = false;
 };
 
 }  // namespace vl

@@ -199,6 +199,9 @@ private:
     void newClan();
     void openClan(bool newWindow);
     void fillRecentMenu(QMenu* menu);
+    void moveRecords();
+    // The folder a new clan, or this one moved, is kept in; empty when the user cancelled.
+    QString chooseClanFolder(const QString& title, const QString& clanName);
     // The title names the clan as saved, except the first clan's, which is the program's name.
     void updateTitle();
     QAction* addCommand(QMenu* menu, const QString& name, const QString& text,

@@ -103,6 +103,9 @@ void frmMain::buildFileMenu() {
     });
     connect(addCommand(fileMenu_, "openFolder", tr("Open Records &Folder"), {}), &QAction::triggered, this,
             &frmMain::openRecordsFolder);
+    if (windows_)
+        connect(addCommand(fileMenu_, "moveRecords", tr("&Move These Records to a Folder…"), {}),
+                &QAction::triggered, this, &frmMain::moveRecords);
     fileMenu_->addSeparator();
     connect(addCommand(fileMenu_, "quit", tr("&Quit"), {QKeySequence(Qt::CTRL | Qt::Key_Q)}),
             &QAction::triggered, this, &frmMain::cmdExit_Click);
@@ -460,28 +463,47 @@ void frmMain::newClan() {
     const QString title = tr("New Clan");
     const QString name = prompts_.askText(this, title, tr("The new clan's name:"), {});
     if (name.isEmpty()) return;
-    const QString clans = ClansFolder();
-    QDir().mkpath(clans);  // where the chooser starts
-    const QString chosen = prompts_.chooseFolder(this, tr("Where to Keep %1").arg(name), clans);
-    if (chosen.isEmpty()) return;
+    const QString folder = chooseClanFolder(tr("Where to Keep %1").arg(name), name);
+    if (folder.isEmpty()) return;
     const ClanPlaces& places = windows_->places();
-    // An empty folder the user made for the clan is its folder; anywhere else the clan gets a
-    // folder of its own, named after it.
-    QString folder = QDir::cleanPath(chosen);
-    const bool emptyFolder =
-        QDir(folder).exists() &&
-        QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System);
-    if (!emptyFolder || folder == QDir::cleanPath(clans) || places.placeOf(folder).isEmpty()) {
-        const QString base = QDir(folder).filePath(FolderNameFor(name));
-        folder = base;
-        for (int n = 2; QFileInfo::exists(folder); ++n) folder = base + QStringLiteral(" %1").arg(n);
-    }
     const StoreResult made = places.createClan(folder, name);
     if (!made.ok) {
         prompts_.message(this, tr("The clan could not be made.\n%1").arg(made.error), title);
         return;
     }
     windows_->switchTo(this, places.placeOf(folder));
+}
+
+QString frmMain::chooseClanFolder(const QString& title, const QString& clanName) {
+    const QString clans = ClansFolder();
+    QDir().mkpath(clans);  // where the chooser starts
+    const QString chosen = prompts_.chooseFolder(this, title, clans);
+    if (chosen.isEmpty()) return {};
+    // An empty folder the user made for the clan is its folder; anywhere else the clan gets a
+    // folder of its own, named after it.
+    const QString folder = QDir::cleanPath(QFileInfo(chosen).absoluteFilePath());
+    const bool empty = QDir(folder).exists() && QDir(folder).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot |
+                                                                     QDir::Hidden | QDir::System);
+    if (empty && folder != QDir::cleanPath(clans) && !windows_->places().placeOf(folder).isEmpty())
+        return folder;
+    const QString base = QDir(folder).filePath(FolderNameFor(clanName));
+    QString inside = base;
+    for (int n = 2; QFileInfo::exists(inside); ++n) inside = base + QStringLiteral(" %1").arg(n);
+    return inside;
+}
+
+void frmMain::moveRecords() {
+    const QString title = tr("Move These Records");
+    if (!keepsRecovery()) {
+        prompts_.message(this, tr("Another copy of Vorlund is working on these records. Close it first."),
+                         title);
+        return;
+    }
+    QString name = savedClanName_.trimmed();
+    if (name.isEmpty()) name = clanFolder_.isEmpty() ? tr("Clan") : QDir(clanFolder_).dirName();
+    const QString folder = chooseClanFolder(title, name);
+    if (folder.isEmpty()) return;
+    windows_->moveClan(this, folder);
 }
 
 void frmMain::openClan(bool newWindow) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMenu>
 #include <QTemporaryDir>
 #include <QTest>
@@ -165,6 +166,64 @@ TEST_F(ClanPlacesTest, ANewClanWhereNothingCanBeWrittenIsNotMade) {
     EXPECT_FALSE(ClanPlaces::HoldsAClan(disk.filePath("clan")));
 }
 
+// A clan's records as a user's would stand: settings, lists, a backup and a database.
+void FillClan(const ClanStore& store) {
+    ASSERT_TRUE(store
+                    .WriteSettings({{"General", "Clan Name", "Night Owls"},
+                                    {"General", "Clan Tag", "NO"},
+                                    {"Members", "1", "Leader"},
+                                    {"Notes", "Text", "Line one\r\nLine two"},
+                                    {"Window", "Geometry", "AdnQyw=="}})
+                    .ok);
+    ASSERT_TRUE(WriteBytes(QDir(store.folder()).filePath("Members.dat"), "Name: Ann | Rank: Leader\r\n"));
+    ASSERT_TRUE(WriteBytes(QDir(store.folder()).filePath("ClanWars.dat"),
+                           QByteArray("Clan Name: \xC6sir | Clan Tag: A\r\n")));
+    QDir().mkpath(QDir(store.folder()).filePath("backups"));
+    ASSERT_TRUE(WriteBytes(QDir(store.folder()).filePath("backups/Members-20261201-100000.dat"), "old\r\n"));
+    ASSERT_TRUE(WriteBytes(QDir(store.folder()).filePath(ClanDatabase::kFileName), QByteArray(5000, '\x01')));
+}
+
+TEST_F(ClanPlacesTest, AClanCopiedReadsBackByteForByteAndTheOldRecordsCanGo) {
+    FillClan(home());
+    ASSERT_TRUE(places().opened(clan("elsewhere", "E")).ok);  // the list of clans, which stays
+    const QString to = folder("moved");
+    ASSERT_TRUE(places().copyClan({}, to).ok);
+    for (const QString name :
+         {"Members.dat", "ClanWars.dat", "backups/Members-20261201-100000.dat", "Clan.db"})
+        EXPECT_EQ(ReadBytes(QDir(to).filePath(name)), ReadBytes(QDir(home_.path()).filePath(name)))
+            << name.toStdString();
+    const SettingsSnapshot copied = places().storeFor(to).ReadSettings();
+    EXPECT_EQ(copied.value("Notes", "Text"), "Line one\r\nLine two");
+    EXPECT_EQ(copied.value("Window", "Geometry"), "AdnQyw==");
+    EXPECT_EQ(copied.value("Clans", "Last"), QString());
+    EXPECT_EQ(copied.values.size(), 5);
+    // Into a clan's folder: refused, that clan untouched.
+    EXPECT_FALSE(places().copyClan({}, to).ok);
+    EXPECT_EQ(places().storeFor(to).ReadSettings().values, copied.values);
+
+    ASSERT_TRUE(places().removeClan({}).ok);
+    for (const QString name : {"Members.dat", "ClanWars.dat", "backups", "Clan.db"})
+        EXPECT_FALSE(QFileInfo::exists(QDir(home_.path()).filePath(name))) << name.toStdString();
+    EXPECT_EQ(home().ReadSetting("General", "Clan Name"), QString());
+    EXPECT_EQ(places().last(), folder("elsewhere"));
+    ASSERT_TRUE(places().removeClan(to).ok);
+    EXPECT_FALSE(QFileInfo::exists(to));
+}
+
+TEST_F(ClanPlacesTest, ACopyThatRunsOutOfRoomLeavesNothingBehind) {
+    FillClan(home());
+    test::SmallDisk disk(64);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk to fill";
+    disk.leaveFree(6000);
+    const QString to = disk.filePath("moved");
+    const StoreResult r = places().copyClan({}, to);
+    EXPECT_FALSE(r.ok);
+    EXPECT_TRUE(r.error.contains(to)) << r.error.toStdString();
+    EXPECT_FALSE(ClanPlaces::HoldsAClan(to));
+    EXPECT_TRUE(QDir(to).isEmpty(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden));
+    EXPECT_EQ(home().ReadSetting("General", "Clan Name"), "Night Owls");
+}
+
 // --- windows -------------------------------------------------------------------------------
 
 class ClanWindowsTest : public ClanPlacesTest {
@@ -299,6 +358,43 @@ TEST_F(ClanWindowsTest, TheFileMenuMakesOpensAndListsClans) {
     EXPECT_TRUE(entries[1]->text().startsWith("&2 Night Owls — ")) << entries[1]->text().toStdString();
     EXPECT_TRUE(entries[1]->isChecked());
     EXPECT_FALSE(entries[0]->isChecked());
+}
+
+TEST_F(ClanWindowsTest, MovingTheRecordsOpensThemFromTheirNewFolder) {
+    FillClan(home());
+    QFile::remove(QDir(home_.path()).filePath(ClanDatabase::kFileName));  // the window makes its own
+    frmMain* w = &open({});
+    type(*w, "txtClanName", "Night Owls, renamed");
+    prompts_.saveChoice = Prompts::SaveChoice::Save;
+    prompts_.chosenFolder = folder("new home");
+    QDir().mkpath(prompts_.chosenFolder);
+    prompts_.answer = true;  // remove the old ones
+    w->command("moveRecords")->trigger();
+    QTRY_COMPARE(prompts_.offers.size(), 1u);
+    gone();
+    ASSERT_EQ(windows().windows().size(), 1);
+    w = windows().windows()[0];
+    EXPECT_EQ(w->clanFolder(), folder("new home"));
+    EXPECT_EQ(w->memberList()->list()->Items(), QStringList{"Name: Ann | Rank: Leader"});
+    EXPECT_EQ(w->findControl<TextBox>("txtClanName")->Text(), "Night Owls, renamed");
+    EXPECT_FALSE(QFile::exists(QDir(home_.path()).filePath("Members.dat")));
+    EXPECT_EQ(home().ReadSetting("General", "Clan Name"), QString());
+    EXPECT_EQ(prompts_.exits, 0);
+
+    // Where the copy cannot be made, the clan opens again where it was.
+    test::SmallDisk disk(64);
+    if (!disk.ok()) GTEST_SKIP() << "no small disk to fill";
+    disk.leaveFree(2000);
+    prompts_.chosenFolder = disk.path();
+    const QString before = folder("new home");
+    w->command("moveRecords")->trigger();
+    QTRY_COMPARE(prompts_.messages.size(), 1u);
+    gone();
+    EXPECT_EQ(prompts_.messages[0].title, "Move These Records");
+    ASSERT_EQ(windows().windows().size(), 1);
+    EXPECT_EQ(windows().windows()[0]->clanFolder(), before);
+    EXPECT_EQ(windows().windows()[0]->memberList()->list()->Items(), QStringList{"Name: Ann | Rank: Leader"});
+    EXPECT_EQ(prompts_.exits, 0);
 }
 
 }  // namespace
