@@ -291,8 +291,10 @@ StoreResult ClanPlaces::removeClan(const QString& folder) const {
 
 QString ClanTitle(const QString& name, const QString& tag) {
     if (tag.isEmpty()) return name;
-    if (name.isEmpty()) return QStringLiteral("[%1]").arg(tag);
-    return QStringLiteral("%1 [%2]").arg(name, tag);
+    // Most leaders write the tag as the game shows it, in its brackets already.
+    static const QString kOpening = QStringLiteral("[({<");
+    const QString shownTag = kOpening.contains(tag.front()) ? tag : QStringLiteral("[%1]").arg(tag);
+    return name.isEmpty() ? shownTag : QStringLiteral("%1 %2").arg(name, shownTag);
 }
 
 }  // namespace vl

@@ -75,7 +75,7 @@ private:
     ClanStore home_;
 };
 
-// "Night Owls [NO]"; whichever of the two is empty is left out.
+// "Night Owls [NO]", from a tag written "NO" or "[NO]"; whichever of the two is empty is left out.
 QString ClanTitle(const QString& name, const QString& tag);
 
 }  // namespace vl

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Takes the pictures of the README: the render tool's catalogue of every style and fill mode,
 # and the real program in a private X server (the splash, each tab, the roster table and the
-# clan's history, statistics, the war record, a button under the pointer with its tooltip, the about window). Writes them
+# clan's history, statistics, the war record, two clans, a button under the pointer with its tooltip, the about window). Writes them
 # into docs/.
 #   scripts/screenshots.sh BUILD_DIR OUT_DIR
 set -euo pipefail
@@ -140,6 +140,45 @@ sleep 0.5
 import -window "$wars" "$out/wars.png"
 kill "$app_pid"
 app_pid=""
+
+# Two clans: the first one beside the program and a feeder clan in a folder of its own, both
+# open, and the File menu with the clans opened lately.
+mkdir -p "$work/Documents/Vorlund/Owlets"
+cat >"$work/Documents/Vorlund/Owlets/Clan.ini" <<'CONF'
+[%General]
+Clan%20Name=Owlets
+Clan%20Tag=[NO2]
+
+[Members]
+1=[L]
+2=[O]
+CONF
+printf 'Name: Fay | Rank: [L]\r\nName: Gus | Rank: [O]\r\n' >"$work/Documents/Vorlund/Owlets/Members.dat"
+# A window manager here, so that each window's title names its clan.
+openbox >/dev/null 2>&1 &
+wm_pid=$!
+sleep 0.5
+"$work/vorlund" >/dev/null 2>&1 &
+app_pid=$!
+main=$(window '^Vorlund$')
+sleep 0.5
+"$work/vorlund" "$work/Documents/Vorlund/Owlets" >/dev/null 2>&1 &
+owlets_pid=$!
+owlets=$(window '^Vorlund — Owlets')
+sleep 0.5
+xdotool windowmove "$main" 0 0 windowmove "$owlets" 500 90
+sleep 0.5
+import -window root -crop 980x500+0+0 +repage "$out/two-clans.png"
+xdotool windowactivate --sync "$owlets"
+xdotool key alt+f
+sleep 0.3
+xdotool key Down Down Down Right
+sleep 0.5
+import -window root -crop 1010x380+0+0 +repage "$out/clans-menu.png"
+kill "$owlets_pid"
+kill "$app_pid"
+app_pid=""
+kill "$wm_pid"
 
 for kind in balloon about; do
     "$build/vorlund-tipdemo" "$kind" >/dev/null 2>&1 &

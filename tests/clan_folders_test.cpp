@@ -224,6 +224,20 @@ TEST_F(ClanPlacesTest, ACopyThatRunsOutOfRoomLeavesNothingBehind) {
     EXPECT_EQ(home().ReadSetting("General", "Clan Name"), "Night Owls");
 }
 
+TEST(ClanTitle, PutsTheTagInBracketsUnlessItHasThem) {
+    const struct {
+        QString name, tag, title;
+    } cases[] = {
+        {"Night Owls", "NO", "Night Owls [NO]"},
+        {"Night Owls", "[NO]", "Night Owls [NO]"},
+        {"Night Owls", "<NO>", "Night Owls <NO>"},
+        {"Night Owls", "", "Night Owls"},
+        {"", "NO", "[NO]"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(ClanTitle(c.name, c.tag), c.title) << c.tag.toStdString();
+}
+
 // --- windows -------------------------------------------------------------------------------
 
 class ClanWindowsTest : public ClanPlacesTest {
