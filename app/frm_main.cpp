@@ -174,7 +174,15 @@ void frmMain::OnLoad() {
                 .arg(QDir::toNativeSeparators(folderLock_.lockPath)));
     }
 
-    if (folderLock_.folderReadOnly) {
+    if (folderLock_.folderReadOnly && !clanFolder_.isEmpty()) {
+        // A folder the user chose: installing elsewhere would not help.
+        const QString folder = QDir::toNativeSeparators(store_.folder());
+        startNotices_.append(
+            tr("Vorlund cannot save this clan's records safely: the clan's folder %1 cannot be "
+               "written to.\nAsk for write access to it, or copy the folder where you can write "
+               "and open the clan from there.")
+                .arg(folder));
+    } else if (folderLock_.folderReadOnly) {
         const QString folder = QDir::toNativeSeparators(store_.folder());
         const bool inPlace =
             store_.CanRewriteInPlace(kMembersFile) && store_.CanRewriteInPlace(kClanWarsFile);

@@ -374,6 +374,28 @@ TEST_F(ClanWindowsTest, TheFileMenuMakesOpensAndListsClans) {
     EXPECT_FALSE(entries[0]->isChecked());
 }
 
+TEST_F(ClanWindowsTest, AClanFolderThatCannotBeWrittenIsSaidAtTheStart) {
+    const QString owls = clan("owls", "Night Owls");
+    QFile::setPermissions(work_.path(),
+                          QFile::permissions(work_.path()) | QFileDevice::ReadOther | QFileDevice::ExeOther);
+    QFile::setPermissions(owls, QFileDevice::ReadOwner | QFileDevice::ExeOwner | QFileDevice::ReadOther |
+                                    QFileDevice::ExeOther | QFileDevice::ReadGroup | QFileDevice::ExeGroup);
+    {
+        test::AsUnprivilegedUser nobody;
+        open(owls);
+    }
+    QTRY_COMPARE(prompts_.messages.size(), 1u);
+    const test::Message& said = prompts_.messages[0];
+    EXPECT_EQ(said.title, "Read-only folder");
+    EXPECT_TRUE(
+        said.text.contains("the clan's folder " + QDir::toNativeSeparators(owls) + " cannot be written to"))
+        << said.text.toStdString();
+    EXPECT_FALSE(said.text.contains("install Vorlund")) << said.text.toStdString();
+    windows_.reset();
+    gone();
+    QFile::setPermissions(owls, QFile::permissions(owls) | QFileDevice::WriteOwner);
+}
+
 TEST_F(ClanWindowsTest, MovingTheRecordsOpensThemFromTheirNewFolder) {
     FillClan(home());
     QFile::remove(QDir(home_.path()).filePath(ClanDatabase::kFileName));  // the window makes its own

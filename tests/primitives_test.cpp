@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <functional>
@@ -391,20 +392,28 @@ TEST(PrimitiveGradient, EveryShadeIsTheSinglePrecisionStepRounded) {
     std::vector<std::pair<int, int>> ends = {{0, 255}, {255, 0},   {0, 1},  {1, 0},
                                              {7, 8},   {100, 100}, {3, 250}};
     for (int k = 0; k < 40; ++k) ends.push_back({(k * 97 + 13) % 256, (k * 61 + 200) % 256});
+    // Channels apart, and channels moving alike (a grey, or a colour shifted as the faces shift
+    // theirs), each channel from its own end to its own end.
+    const auto apart = [](int c) { return std::array{c, 255 - c, c / 2}; };
+    const auto alike = [](int c) { return std::array{c, std::min(c + 3, 255), std::max(c - 5, 0)}; };
     for (const auto& [steps, top] : counts) {
         for (const auto& [from, to] : ends) {
-            Surface s(1, kRows, kBg);
-            DrawGradientLines(s, Rgb(from, 255 - from, from / 2), Rgb(to, 255 - to, to / 2), steps,
-                              GradientLines::Rows, top, 0, 1);
-            for (int y = 0; y < kRows; ++y) {
-                const std::int64_t i = std::int64_t{y} - top;
-                if (i < 0 || i > steps) continue;
-                const Color want = Rgb(expected(from, to, steps, i), expected(255 - from, 255 - to, steps, i),
-                                       expected(from / 2, to / 2, steps, i));
-                if (s.pixel(0, y) != want) {
-                    ADD_FAILURE() << "from " << from << " to " << to << " in " << steps << " steps, line "
-                                  << i;
-                    return;
+            for (const auto& channels : {+apart, +alike}) {
+                const auto f = channels(from);
+                const auto t = channels(to);
+                Surface s(1, kRows, kBg);
+                DrawGradientLines(s, Rgb(f[0], f[1], f[2]), Rgb(t[0], t[1], t[2]), steps, GradientLines::Rows,
+                                  top, 0, 1);
+                for (int y = 0; y < kRows; ++y) {
+                    const std::int64_t i = std::int64_t{y} - top;
+                    if (i < 0 || i > steps) continue;
+                    const Color want = Rgb(expected(f[0], t[0], steps, i), expected(f[1], t[1], steps, i),
+                                           expected(f[2], t[2], steps, i));
+                    if (s.pixel(0, y) != want) {
+                        ADD_FAILURE()
+                            << "from " << from << " to " << to << " in " << steps << " steps, line " << i;
+                        return;
+                    }
                 }
             }
         }

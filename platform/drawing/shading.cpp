@@ -25,20 +25,22 @@ GradientStep StepOf(Color first, Color last, std::int64_t steps) {
     // A gradient of no steps has only its first line, in the first colour; dividing by the zero
     // count would give infinity or NaN, and converting those to a channel is undefined.
     if (steps == 0) return {};
-    if (steps < (std::int64_t{1} << 24)) {
-        // The count is then a float too, and a float quotient of two floats is their double
-        // quotient rounded to float (a double holds more than twice a float's digits), so the
-        // quicker single-precision division gives the same step.
-        const auto count = static_cast<float>(steps);
-        const auto step = [count](int from, int to) { return static_cast<float>(to - from) / count; };
-        return {step(RedOf(first), RedOf(last)), step(GreenOf(first), GreenOf(last)),
-                step(BlueOf(first), BlueOf(last))};
-    }
-    const auto step = [steps](int from, int to) {
-        return static_cast<float>((to - from) / static_cast<double>(steps));
+    const int dr = RedOf(last) - RedOf(first);
+    const int dg = GreenOf(last) - GreenOf(first);
+    const int db = BlueOf(last) - BlueOf(first);
+    // The count is a float too below 2^24, and a float quotient of two floats is their double
+    // quotient rounded to float (a double holds more than twice a float's digits), so the
+    // quicker single-precision division gives the same step there.
+    const bool single = steps < (std::int64_t{1} << 24);
+    const auto step = [single, steps](int delta) {
+        return single ? static_cast<float>(delta) / static_cast<float>(steps)
+                      : static_cast<float>(delta / static_cast<double>(steps));
     };
-    return {step(RedOf(first), RedOf(last)), step(GreenOf(first), GreenOf(last)),
-            step(BlueOf(first), BlueOf(last))};
+    // A face's shades are mostly shifts of one colour, the same for every channel: one division.
+    const float r = step(dr);
+    const float g = dg == dr ? r : step(dg);
+    const float b = db == dr ? r : db == dg ? g : step(db);
+    return {r, g, b};
 }
 
 // The shade of line i, worked in double from the single-precision step. A line's channel lies
