@@ -101,6 +101,18 @@ __attribute__((optimize("no-tree-vectorize"))) void WholeShades(QRgb* out, size_
         r += kHalf;
         g += kHalf;
         b += kHalf;
+        if (dr == dg && dg == db) {
+            // The channels move alike, a whole number apart, and with no sum on a half each
+            // rounds to the red one's shade plus that difference: one channel worked out, the
+            // pixel made from it in one multiply. (A red sum a little below zero rounds to 0,
+            // its wrap round cut off by the shift.)
+            const std::int64_t apart = std::int64_t{0xFF000000} +
+                                       (std::int64_t{GreenOf(first)} - RedOf(first)) * 0x100 +
+                                       (std::int64_t{BlueOf(first)} - RedOf(first));
+            for (size_t i = 0; i < count; ++i, r += dr)
+                out[i] = QRgb(apart + std::int64_t(r >> kFractionBits) * 0x10101);
+            return;
+        }
         for (size_t i = 0; i < count; ++i, r += dr, g += dg, b += db) {
             out[i] = 0xFF000000u | QRgb((r >> (kFractionBits - 16)) & 0xFF0000) |
                      QRgb((g >> (kFractionBits - 8)) & 0xFF00) | QRgb((b >> kFractionBits) & 0xFF);
