@@ -80,7 +80,10 @@ TEST_F(SaveCrash, FilesAndDatabaseAgreeAfterEveryKill) {
         QApplication::processEvents();
         const ListDocument* list = f.memberList();
         ASSERT_EQ(list->fileState(), ListDocument::FileState::Known);
-        ASSERT_NE(f.clanHistory(), nullptr);
+        // Why not, should it ever be missing: the start's notices say.
+        QStringList said;
+        for (const Message& m : messages_) said.append(m.title + ": " + m.text);
+        ASSERT_NE(f.clanHistory(), nullptr) << said.join("\n").toStdString();
         QStringList inFile = list->entries().toStringList();
         QStringList inDatabase;
         for (const ClanHistory::Member& m : f.clanHistory()->members()) inDatabase.append(m.entry);
