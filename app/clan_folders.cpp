@@ -45,8 +45,7 @@ ClanPlaces::ClanPlaces(ClanStore home) : home_(std::move(home)) {}
 
 ClanStore ClanPlaces::storeFor(const QString& folder) const {
     if (folder.isEmpty()) return home_;
-    ClanStore store(folder, QDir(folder).filePath(kClanSettingsFile));
-    return store;
+    return ClanStore(folder, QDir(folder).filePath(kClanSettingsFile));
 }
 
 QString ClanPlaces::placeOf(const QString& path) const {

@@ -431,9 +431,9 @@ void frmMain::addClanCommands() {
             &QAction::triggered, this, [this] { openClan(true); });
     QMenu* recent = fileMenu_->addMenu(tr("Open &Recent"));
     recent->setObjectName(QStringLiteral("recentClans"));
-    // Read when it opens: another window may have opened a clan since.
+    // Read when it opens, not at the window's start: another window may have opened a clan since,
+    // and each entry reads its clan's settings.
     connect(recent, &QMenu::aboutToShow, this, [this, recent] { fillRecentMenu(recent); });
-    fillRecentMenu(recent);
     fileMenu_->addSeparator();
 }
 

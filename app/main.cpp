@@ -54,20 +54,18 @@ int main(int argc, char** argv) {
     vl::DesktopPrompts prompts;
     vl::ClanWindows clans(vl::ClanPlaces(vl::ClanStore::ForProgram()), prompts);
     const vl::ClanPlaces::Start start = clans.places().clanToOpen(FolderArgument());
-    const QString folder = start.folder;
-    const QString notice = start.notice;
     // Started again on records a running copy holds: that copy comes forward, and this one ends.
-    if (vl::RunningCopy::AskToComeForward(clans.places().storeFor(folder).folder())) return 0;
+    if (vl::RunningCopy::AskToComeForward(clans.places().storeFor(start.folder).folder())) return 0;
     // Lets a Wayland desktop match our windows to the installed menu entry and show its icon.
     QGuiApplication::setDesktopFileName(QStringLiteral("org.vorlund.Vorlund"));
     QApplication::setQuitOnLastWindowClosed(false);
     vl::RegisterControlKinds();
 
     bool opened = false;
-    auto* splash = new vl::frmSplash(prompts, [&clans, &opened, &prompts, folder, notice] {
-        vl::frmMain* main = clans.open(folder);
+    auto* splash = new vl::frmSplash(prompts, [&clans, &opened, &prompts, start] {
+        vl::frmMain* main = clans.open(start.folder);
         opened = true;
-        if (!notice.isEmpty()) prompts.message(main, notice, QStringLiteral("Vorlund"));
+        if (!start.notice.isEmpty()) prompts.message(main, start.notice, QStringLiteral("Vorlund"));
     });
     splash->Show();
     // Asked to stop by the desktop or a kill: each clan's window keeps its unsaved work for the

@@ -82,8 +82,7 @@ bool MayTie(std::uint64_t step, std::int64_t last) {
     return p < kFractionBits && last >= (std::int64_t{1} << (kFractionBits - 1 - p));
 }
 
-__attribute__((optimize("no-tree-vectorize"))) void WholeShades(QRgb* out, size_t count, Color first,
-                                                                const GradientStep& d, std::int64_t from) {
+void WholeShades(QRgb* out, size_t count, Color first, const GradientStep& d, std::int64_t from) {
     const std::uint64_t dr = InUnits(d.r);
     const std::uint64_t dg = InUnits(d.g);
     const std::uint64_t db = InUnits(d.b);
